@@ -1,0 +1,108 @@
+# The Wine test stack: an Xvfb display, openbox, optionally picom and a strut
+# "taskbar", and a reused Wine prefix with a persistent wineserver. Everything is
+# started here and ended here by process id (the wineserver by its prefix).
+# shellcheck shell=bash
+# shellcheck source=common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ST_HARNESS_PIDS=()
+
+# The first free display number from 90 on.
+st_free_display() {
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
+  done
+  return 1
+}
+
+st_wait_for() {  # tries, command...
+  local tries=$1; shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Boots the prefix once; later runs reuse it.
+st_prepare_prefix() {
+  if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.screentint-ready" ]; then return; fi
+  st_log "creating the Wine prefix $WINEPREFIX (once)"
+  mkdir -p "$WINEPREFIX"
+  "$WINE64" wineboot -i </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
+  # "宋体" names the Song face; pin it to the installed GB2312 Song font.
+  local reg="$WINEPREFIX/screentint-fonts.reg"
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"宋体"="AR PL SungtiL GB"\r\n' |
+    iconv -f UTF-8 -t UTF-16 >"$reg"
+  "$WINE64" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.screentint-ready"
+}
+
+# Options: --picom (compositor, for screenshots that show blending), --strut N
+# (a N-pixel taskbar strip at the bottom), --prefix DIR, --screen WxHxD.
+st_harness_up() {
+  local picom=0 strut=0 screen=${ST_SCREEN:-1024x768x24}
+  export WINEPREFIX=${WINEPREFIX:-$ST_BUILD/wine/prefix}
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --picom) picom=1 ;;
+      --strut) strut=$2; shift ;;
+      --prefix) WINEPREFIX=$2; shift ;;
+      --screen) screen=$2; shift ;;
+      *) st_log "unknown harness option $1"; return 2 ;;
+    esac
+    shift
+  done
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" LANG=${LANG:-C.UTF-8}
+  export ST_HARNESS_SCREEN=$screen ST_HARNESS_STRUT=$strut
+
+  local n
+  n=$(st_free_display) || { st_log "no free X display"; return 1; }
+  export DISPLAY=:$n
+  Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
+  ST_HARNESS_PIDS+=($!)
+  st_wait_for 100 test -e "/tmp/.X11-unix/X$n" || { st_log "Xvfb did not start"; return 1; }
+  # Without a window manager every hide stalls 2 s and topmost is not kept.
+  openbox --sm-disable >/dev/null 2>&1 &
+  ST_HARNESS_PIDS+=($!)
+  st_wait_for 50 xprop -root _NET_SUPPORTING_WM_CHECK
+  if [ "$picom" = 1 ]; then
+    picom --backend xrender >/dev/null 2>&1 &
+    ST_HARNESS_PIDS+=($!)
+  fi
+  if [ "$strut" -gt 0 ]; then
+    # Wine reads the work area when its server starts, so the strut comes first.
+    local strut_bin="$ST_BUILD/strut"
+    if [ ! -x "$strut_bin" ] || [ "$ST_ROOT/tests/support/strut.c" -nt "$strut_bin" ]; then
+      mkdir -p "$ST_BUILD" && gcc -O2 -o "$strut_bin" "$ST_ROOT/tests/support/strut.c" -lX11
+    fi
+    "$strut_bin" "$strut" &
+    ST_HARNESS_PIDS+=($!)
+    local w=${screen%%x*} rest=${screen#*x}
+    local h=${rest%%x*}
+    st_wait_for 50 sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, $w, $((h - strut))'" ||
+      st_log "warning: the work area did not shrink"
+  fi
+
+  st_prepare_prefix
+  "$WINESERVER" -p
+  # Services start once here with closed stdio, so they never hold a test's pipes.
+  "$WINE64" wineboot </dev/null >/dev/null 2>&1
+  local keepalive="$ST_BUILD/x64/tests/support/keepalive.exe"
+  if [ -f "$keepalive" ]; then
+    "$WINE64" "$keepalive" </dev/null >/dev/null 2>&1 &
+    ST_HARNESS_PIDS+=($!)
+  fi
+  st_log "harness up: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX screen=$screen strut=$strut"
+}
+
+st_harness_down() {
+  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k >/dev/null 2>&1
+  local pid
+  for pid in "${ST_HARNESS_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${ST_HARNESS_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  ST_HARNESS_PIDS=()
+}

@@ -1,0 +1,129 @@
+#include "Unit1.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "app_strings.h"
+#include "application.h"
+#include "crash_reporter.h"
+#include "geometry.h"
+#include "ini_file.h"
+#include "settings.h"
+#include "settings_path.h"
+
+using namespace st;
+
+TForm1* Form1 = nullptr;
+std::uint32_t HotKeyId = 0;
+
+namespace {
+
+// The first-version record with wide text: the tip reads right on every locale.
+constexpr UINT kTrayRecordSize = NOTIFYICONDATAW_V1_SIZE;
+static_assert(sizeof(void*) != 4 || kTrayRecordSize == 152, "32-bit NOTIFYICONDATAW v1 size");
+
+// A crash must not leave the icon or the atom behind for the next copy.
+void ReleaseOnFatalError() {
+  if (Form1 && Form1->HandleAllocated()) {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = kTrayRecordSize;
+    nid.hWnd = Form1->WindowHandle();
+    Shell_NotifyIconW(NIM_DELETE, &nid);
+  }
+  if (HotKeyId) GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : TForm(L"TForm1", desc::kForm1), lblHotKey(*this, desc::kForm1.Find("lblHotKey")) {
+  OnCreate = Bind(this, &TForm1::FormCreate);
+  OnShow = Bind(this, &TForm1::FormShow);
+  OnDestroy = Bind(this, &TForm1::FormDestroy);
+  SetFatalCleanup(&ReleaseOnFatalError);
+}
+
+void TForm1::CreateWnd() {
+  TForm::CreateWnd();
+  // Layered for the blend, transparent so that every click falls through.
+  const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
+  SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+}
+
+void TForm1::FormCreate(TObject*) {
+  LoadSettings();
+  RegisterHotKeyIfFree();
+  NotifyTrayIcon(NIM_ADD);
+
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);
+  const auto layout =
+      ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN),
+                           {work.left, work.top, work.right, work.bottom}, lblHotKey.Width(),
+                           lblHotKey.Height());
+  SetBounds(layout.bounds.left, layout.bounds.top, layout.bounds.Width(), layout.bounds.Height());
+  lblHotKey.SetTop(layout.labelOrigin.y);
+  lblHotKey.SetLeft(layout.labelOrigin.x);
+}
+
+void TForm1::FormShow(TObject*) { ShowWindow(Application->Handle(), SW_HIDE); }
+
+void TForm1::FormDestroy(TObject*) {
+  NotifyTrayIcon(NIM_DELETE);
+  ReleaseHotKey();
+  SetFatalCleanup(nullptr);
+}
+
+std::wstring TForm1::GetIniFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return SettingsPathForModule(path);
+}
+
+void TForm1::LoadSettings() {
+  TIniFile ini(GetIniFileName());
+  SetColor(ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor));
+  SetAlphaBlendValue(OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha)));
+  SetLeft(0);
+  SetTop(0);
+}
+
+void TForm1::SaveSettings() {
+  TIniFile ini(GetIniFileName());
+  ini.WriteInteger(Application->Title(), kColorKey, Color());
+  ini.WriteInteger(Application->Title(), kAlphaKey, AlphaBlendValue());
+}
+
+void TForm1::RegisterHotKeyIfFree() {
+  const std::string name(kHotKeyAtomName);
+  if (GlobalFindAtomA(name.c_str()) != 0) return;
+  HotKeyId = GlobalAddAtomA(name.c_str());
+  RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R');
+}
+
+void TForm1::ReleaseHotKey() {
+  UnregisterHotKey(Handle(), static_cast<int>(HotKeyId));
+  GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+}
+
+void TForm1::NotifyTrayIcon(DWORD message) {
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = kTrayRecordSize;
+  nid.hWnd = Handle();
+  nid.uID = 0;
+  nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  nid.uCallbackMessage = kTrayCallbackMessage;
+  nid.hIcon = Application->Icon();
+  Application->DisplayTitle().copy(nid.szTip, 63);
+  Shell_NotifyIconW(message, &nid);
+}
+
+bool TForm1::MessageHandler(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+namespace st {
+
+// The title as GB2312 bytes: it names the settings section, so files stay
+// compatible byte for byte whatever the running locale.
+inline constexpr std::string_view kTitleGb2312 =
+    "Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7";
+// The same title for display.
+inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器";
+
+inline constexpr std::string_view kHotKeyAtomName = "ScreenHighMyHotKey";
+inline constexpr unsigned kTrayCallbackMessage = 34748;
+
+}  // namespace st

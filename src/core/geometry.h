@@ -1,0 +1,44 @@
+#pragma once
+
+namespace st {
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  constexpr int Width() const { return right - left; }
+  constexpr int Height() const { return bottom - top; }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  friend constexpr bool operator==(const Point&, const Point&) = default;
+};
+
+struct OverlayLayout {
+  Rect bounds;       // the overlay window
+  Point labelOrigin; // the hotkey label's top-left, in client coordinates
+};
+
+// Full screen width, from the top edge down to the work area's bottom; the label
+// sits 2 px inside the work area's lower right corner.
+constexpr OverlayLayout ComputeOverlayLayout(int screenWidth, Rect workArea, int labelWidth,
+                                             int labelHeight) {
+  return {{0, 0, screenWidth, workArea.bottom},
+          {workArea.right - labelWidth - 2, workArea.bottom - labelHeight - 2}};
+}
+
+// The media window's outer rectangle sits 15 px inside the screen's right edge and
+// 30 px above its bottom edge; the work area plays no part.
+constexpr Point MediaWindowOrigin(int screenWidth, int screenHeight, int outerWidth,
+                                  int outerHeight) {
+  return {screenWidth - outerWidth - 15, screenHeight - outerHeight - 30};
+}
+
+// Form descriptions are written for 96 dpi.
+constexpr int ScaleFrom96(int value, int dpi) {
+  const long long scaled = static_cast<long long>(value) * dpi;
+  // Round half away from zero, as MulDiv does.
+  return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96);
+}
+
+}  // namespace st

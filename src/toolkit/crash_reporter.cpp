@@ -1,0 +1,74 @@
+#include "crash_reporter.h"
+
+#include <windows.h>
+
+#include <dbghelp.h>
+
+#include "settings_path.h"
+
+namespace st {
+namespace {
+
+void (*g_cleanup)() = nullptr;
+
+using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
+                                          PMINIDUMP_EXCEPTION_INFORMATION,
+                                          PMINIDUMP_USER_STREAM_INFORMATION,
+                                          PMINIDUMP_CALLBACK_INFORMATION);
+
+bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
+  // Loaded only when needed: a process that never crashes never maps dbghelp.
+  const HMODULE dbghelp = LoadLibraryW(L"dbghelp.dll");
+  if (!dbghelp) return false;
+  auto write = reinterpret_cast<MiniDumpWriteDumpFn>(
+      reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")));
+  bool ok = false;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (write && file != INVALID_HANDLE_VALUE) {
+    MINIDUMP_EXCEPTION_INFORMATION mei{GetCurrentThreadId(), info, FALSE};
+    ok = write(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+               info ? &mei : nullptr, nullptr, nullptr) != FALSE;
+  }
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  return ok;
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
+  static volatile LONG entered = 0;
+  if (InterlockedExchange(&entered, 1)) return EXCEPTION_EXECUTE_HANDLER;
+  const std::wstring path = CrashDumpPath();
+  const bool written = WriteDump(path, info);
+  if (auto cleanup = g_cleanup) {
+    g_cleanup = nullptr;
+    cleanup();
+  }
+  wchar_t code[16];
+  wsprintfW(code, L"0x%08X", info ? static_cast<unsigned>(info->ExceptionRecord->ExceptionCode) : 0u);
+  std::wstring text = L"ScreenTint stopped after a fatal error (" + std::wstring(code) + L").\n\n";
+  text += written ? L"A crash report was written to:\n" + path
+                  : L"No crash report could be written to:\n" + path;
+  MessageBoxW(nullptr, text.c_str(), L"ScreenTint", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void InstallCrashReporter() { SetUnhandledExceptionFilter(&OnUnhandledException); }
+
+void SetFatalCleanup(void (*cleanup)()) noexcept { g_cleanup = cleanup; }
+
+std::wstring CrashDumpPath() {
+  wchar_t module[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, module, static_cast<DWORD>(std::size(module)));
+  std::wstring base = SettingsPathForModule(std::wstring_view(module, n));
+  base.resize(base.size() - 4);  // drop ".ini"
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  wchar_t stamp[32];
+  wsprintfW(stamp, L"-%04u%02u%02u-%02u%02u%02u.dmp", t.wYear, t.wMonth, t.wDay, t.wHour,
+            t.wMinute, t.wSecond);
+  return base + stamp;
+}
+
+}  // namespace st

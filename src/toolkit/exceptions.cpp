@@ -1,0 +1,52 @@
+#include "exceptions.h"
+
+#include "text.h"
+
+namespace st {
+
+Exception::Exception(std::wstring message)
+    : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+
+std::wstring SystemErrorMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = n ? std::wstring(buffer, n) : L"";
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) text = L"System Error.  Code: " + std::to_wstring(code) + L".";
+  return text;
+}
+
+void RaiseLastOSError() {
+  const DWORD code = GetLastError();
+  throw EOSError(code, SystemErrorMessage(code));
+}
+
+HRESULT HrCheck(HRESULT hr) {
+  if (FAILED(hr)) throw EOleError(hr, SystemErrorMessage(static_cast<DWORD>(hr)));
+  return hr;
+}
+
+std::wstring FormatMessageText(std::wstring_view format, std::wstring_view arg) {
+  std::wstring text(format);
+  if (const auto at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, arg);
+  return text;
+}
+
+std::wstring DescribeException(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const Exception& ex) {
+    return ex.Message();
+  } catch (const std::exception& ex) {
+    return FromUtf8(ex.what());
+  } catch (...) {
+    return L"Unknown exception";
+  }
+}
+
+}  // namespace st

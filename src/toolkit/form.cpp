@@ -1,0 +1,343 @@
+#include "form.h"
+
+#include <algorithm>
+
+#include "application.h"
+#include "exceptions.h"
+#include "graphics.h"
+
+namespace st {
+namespace {
+
+DWORD StyleFor(desc::BorderStyle border, bool closeBoxOnly) {
+  switch (border) {
+    case desc::BorderStyle::None:
+      return WS_POPUP;
+    case desc::BorderStyle::Dialog:
+      return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case desc::BorderStyle::Single:
+      return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_BORDER |
+             (closeBoxOnly ? 0 : WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  }
+  return WS_POPUP;
+}
+
+DWORD ExStyleFor(desc::BorderStyle border, desc::FormStyle formStyle) {
+  DWORD ex = WS_EX_CONTROLPARENT;
+  if (border == desc::BorderStyle::Dialog) ex |= WS_EX_DLGMODALFRAME;
+  if (formStyle == desc::FormStyle::StayOnTop) ex |= WS_EX_TOPMOST;
+  return ex;
+}
+
+// The windows a modal form disables: exactly those visible and enabled when it opens.
+struct ModalDisableList {
+  HWND self;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectEnabledVisible(HWND w, LPARAM lp) {
+  auto* list = reinterpret_cast<ModalDisableList*>(lp);
+  if (w != list->self && IsWindowVisible(w) && IsWindowEnabled(w)) list->windows.push_back(w);
+  return TRUE;
+}
+
+}  // namespace
+
+TComponent::TComponent(TForm& owner, const desc::Component& description)
+    : owner_(owner), description_(description) {
+  owner.AddComponent(this);
+}
+
+TForm::TForm(const wchar_t* className, const desc::Form& d)
+    : className_(className),
+      description_(d),
+      color_(d.color),
+      alphaBlend_(d.alphaBlend),
+      alphaBlendValue_(static_cast<std::uint8_t>(d.alphaBlendValue)),
+      transparentColor_(d.transparentColor),
+      transparentColorValue_(d.transparentColorValue),
+      borderStyle_(d.borderStyle),
+      formStyle_(d.formStyle),
+      position_(d.position),
+      font_(CreateDescribedFont(d.font)) {
+  RECT r{0, 0, Scale(d.clientWidth), Scale(d.clientHeight)};
+  AdjustWindowRectEx(&r, StyleFor(borderStyle_, d.closeBoxOnly), FALSE,
+                     ExStyleFor(borderStyle_, formStyle_));
+  const int left = Scale(d.left), top = Scale(d.top);
+  bounds_ = {left, top, left + (r.right - r.left), top + (r.bottom - r.top)};
+  RebuildBrush();
+  RegisterWindowClass(className_, CS_DBLCLKS);
+}
+
+TForm::~TForm() {
+  if (!destroying_) BeforeDestruction();
+}
+
+void TForm::AfterConstruction() {
+  if (!OnCreate) return;
+  try {
+    OnCreate(this);
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
+void TForm::BeforeDestruction() {
+  if (destroying_) return;
+  destroying_ = true;
+  if (HandleAllocated() && Visible()) ShowWindow(WindowHandle(), SW_HIDE);
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->DestroyHandle();
+  DestroyAttachedWindow();
+}
+
+HWND TForm::Handle() {
+  if (!HandleAllocated()) CreateWnd();
+  return WindowHandle();
+}
+
+void TForm::CreateParams(TCreateParams& p) {
+  p.caption = std::wstring(description_.caption);
+  p.style = StyleFor(borderStyle_, description_.closeBoxOnly) | WS_CLIPCHILDREN;
+  p.exStyle = ExStyleFor(borderStyle_, formStyle_);
+  p.x = bounds_.left;
+  p.y = bounds_.top;
+  p.width = bounds_.right - bounds_.left;
+  p.height = bounds_.bottom - bounds_.top;
+  if (position_ == desc::Position::ScreenCenter) {
+    p.x = (GetSystemMetrics(SM_CXSCREEN) - p.width) / 2;
+    p.y = (GetSystemMetrics(SM_CYSCREEN) - p.height) / 2;
+  } else if (position_ == desc::Position::Default) {
+    p.x = p.y = CW_USEDEFAULT;
+  }
+  p.wndParent = Application ? Application->Handle() : nullptr;
+}
+
+void TForm::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  if (p.x == static_cast<int>(CW_USEDEFAULT) && !(p.style & WS_CAPTION)) p.x = p.y = 0;
+  CreateAttachedWindow(p.exStyle, className_, p.caption.c_str(), p.style, p.x, p.y, p.width,
+                       p.height, p.wndParent, nullptr);
+  if (position_ != desc::Position::Designed) {
+    RECT r;
+    GetWindowRect(WindowHandle(), &r);
+    bounds_ = r;
+  }
+  ApplyLayeredAttributes();
+  std::vector<TComponent*> ordered(components_);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const TComponent* a, const TComponent* b) {
+    return a->Description().tabOrder < b->Description().tabOrder;
+  });
+  for (TComponent* c : ordered) c->CreateHandle(WindowHandle());
+}
+
+void TForm::ApplyLayeredAttributes() {
+  if (!HandleAllocated() || !(alphaBlend_ || transparentColor_)) return;
+  const HWND wnd = WindowHandle();
+  const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+  if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+  const DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
+  SetLayeredWindowAttributes(wnd, ColorToRGB(transparentColorValue_),
+                             alphaBlend_ ? alphaBlendValue_ : 255, flags);
+}
+
+void TForm::RebuildBrush() { brush_.reset(CreateSolidBrush(ColorToRGB(color_))); }
+
+void TForm::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  RebuildBrush();
+  if (HandleAllocated()) {
+    InvalidateRect(WindowHandle(), nullptr, TRUE);
+    UpdateWindow(WindowHandle());
+  }
+}
+
+void TForm::SetAlphaBlend(bool value) {
+  if (value == alphaBlend_) return;
+  alphaBlend_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TForm::SetAlphaBlendValue(std::uint8_t value) {
+  if (value == alphaBlendValue_) return;
+  alphaBlendValue_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TForm::SetTransparentColor(bool value) {
+  if (value == transparentColor_) return;
+  transparentColor_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TForm::SetTransparentColorValue(TColor value) {
+  if (value == transparentColorValue_) return;
+  transparentColorValue_ = value;
+  ApplyLayeredAttributes();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  windowState_ = state;
+  if (HandleAllocated() && Visible()) ShowWindow(WindowHandle(), ShowCommand());
+}
+
+int TForm::ShowCommand() const noexcept {
+  switch (windowState_) {
+    case TWindowState::wsMinimized:
+      return SW_SHOWMINIMIZED;
+    case TWindowState::wsMaximized:
+      return SW_SHOWMAXIMIZED;
+    case TWindowState::wsNormal:
+      break;
+  }
+  return SW_SHOWNORMAL;
+}
+
+RECT TForm::OuterRect() const {
+  RECT r = bounds_;
+  if (HandleAllocated()) GetWindowRect(WindowHandle(), &r);
+  return r;
+}
+
+int TForm::Left() const { return OuterRect().left; }
+int TForm::Top() const { return OuterRect().top; }
+int TForm::Width() const { return OuterRect().right - OuterRect().left; }
+int TForm::Height() const { return OuterRect().bottom - OuterRect().top; }
+
+void TForm::SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); }
+void TForm::SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  // Explicit bounds replace any placement the description asked for.
+  position_ = desc::Position::Designed;
+  bounds_ = {left, top, left + width, top + height};
+  if (HandleAllocated()) {
+    SetWindowPos(WindowHandle(), nullptr, left, top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
+bool TForm::Visible() const noexcept {
+  return HandleAllocated() && IsWindowVisible(WindowHandle());
+}
+
+void TForm::Show() {
+  const HWND wnd = Handle();
+  if (!IsWindowVisible(wnd)) {
+    if (OnShow) OnShow(this);
+    ShowWindow(wnd, ShowCommand());
+    FocusFirstTabStop();
+  }
+  SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(wnd);
+}
+
+void TForm::Hide() {
+  if (HandleAllocated()) ShowWindow(WindowHandle(), SW_HIDE);
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+  } else if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+int TForm::ShowModal() {
+  const HWND self = Handle();
+  ModalDisableList collect{self, {}};
+  EnumThreadWindows(GetCurrentThreadId(), &CollectEnabledVisible,
+                    reinterpret_cast<LPARAM>(&collect));
+  for (HWND w : collect.windows) EnableWindow(w, FALSE);
+
+  modal_ = true;
+  modalResult_ = mrNone;
+  struct Restore {
+    TForm& form;
+    std::vector<HWND>& disabled;
+    ~Restore() {
+      for (HWND w : disabled) {
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+      }
+      form.modal_ = false;
+      form.Hide();
+    }
+  } restore{*this, collect.windows};
+
+  Show();
+  while (modalResult_ == mrNone && !(Application && Application->Terminated())) {
+    Application->HandleMessage();
+  }
+  return modalResult_;
+}
+
+void TForm::FocusFirstTabStop() {
+  if (const HWND first = GetNextDlgTabItem(WindowHandle(), nullptr, FALSE)) SetFocus(first);
+}
+
+TComponent* TForm::ComponentOfWindow(HWND wnd) const noexcept {
+  for (TComponent* c : components_) {
+    if (c->WindowHandle() == wnd) return c;
+  }
+  return nullptr;
+}
+
+bool TForm::MessageHandler(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void TForm::Paint() {
+  PaintDC dc(WindowHandle());
+  for (TComponent* c : components_) c->Paint(dc.get());
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (MessageHandler(msg, wParam, lParam, result)) return result;
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(WindowHandle(), &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, brush_.get());
+      return 1;
+    }
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_COMMAND:
+      if (lParam) {
+        if (TComponent* c = ComponentOfWindow(reinterpret_cast<HWND>(lParam))) {
+          c->Command(HIWORD(wParam));
+        }
+      }
+      return 0;
+    case DM_GETDEFID: {
+      // Enter presses a button only while it has the focus: no default button.
+      const HWND focus = GetFocus();
+      if (TComponent* c = ComponentOfWindow(focus);
+          c && c->Description().kind == desc::Kind::Button) {
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+      }
+      return 0;
+    }
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    default:
+      break;
+  }
+  return DefaultProc(msg, wParam, lParam);
+}
+
+}  // namespace st

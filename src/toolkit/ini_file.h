@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace st {
+
+// An INI file on the system's profile functions. Sections and keys are ANSI bytes,
+// handed to the system exactly as the A functions would (through the thread's ANSI
+// code page), so the file's bytes do not change; the path is UTF-16 so that any
+// folder works. Opening touches no file; freeing flushes the profile cache.
+class TIniFile {
+ public:
+  explicit TIniFile(std::wstring path) : path_(std::move(path)) {}
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::wstring& FileName() const noexcept { return path_; }
+
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t defaultValue) const;
+  // Raises "Unable to write to <path>" when the system refuses.
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+ private:
+  std::wstring path_;
+};
+
+}  // namespace st

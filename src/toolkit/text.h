@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace st {
+
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view text);
+// Bytes of a given code page to UTF-16, as the system converts them.
+std::wstring FromCodePage(std::string_view bytes, unsigned codePage);
+
+}  // namespace st

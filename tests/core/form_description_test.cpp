@@ -1,0 +1,48 @@
+#include "form_description.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace st::desc {
+namespace {
+
+const Form* const kForms[] = {&kForm1, &kFrmOptions, &kForm3};
+
+TEST(FormDescriptions, ComponentNamesAreUniqueAndFindable) {
+  for (const Form* form : kForms) {
+    std::set<std::string_view> names;
+    for (const auto& c : form->components) {
+      EXPECT_TRUE(names.insert(c.name).second) << form->name << "." << c.name;
+      EXPECT_EQ(&form->Find(c.name), &c);
+    }
+    EXPECT_THROW(form->Find("NoSuchComponent"), std::out_of_range);
+  }
+}
+
+TEST(FormDescriptions, TabOrderIsDenseAmongWindowedControls) {
+  for (const Form* form : kForms) {
+    std::set<int> orders;
+    for (const auto& c : form->components) {
+      if (c.tabOrder >= 0) {
+        EXPECT_TRUE(orders.insert(c.tabOrder).second) << c.name;
+      }
+    }
+    int expected = 0;
+    for (int order : orders) EXPECT_EQ(order, expected++) << form->name;
+  }
+}
+
+TEST(FormDescriptions, ComponentsFitTheirFormUnlessMeantToBeCut) {
+  for (const Form* form : kForms) {
+    for (const auto& c : form->components) {
+      if (c.kind == Kind::WebBrowser || c.width == 0) continue;  // the browser is cut off
+      EXPECT_LE(c.left + c.width, form->clientWidth) << c.name;
+      EXPECT_LE(c.top + c.height, form->clientHeight) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace st::desc

@@ -1,0 +1,46 @@
+#include "geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace st {
+namespace {
+
+struct LayoutCase {
+  const char* what;
+  int screenWidth;
+  Rect work;
+  Rect bounds;
+  Point labelLowerRight;
+};
+
+TEST(OverlayLayout, CoversTheScreenWidthDownToTheWorkAreaBottom) {
+  const int labelW = 144, labelH = 12;
+  const LayoutCase cases[] = {
+      {"no taskbar", 1024, {0, 0, 1024, 768}, {0, 0, 1024, 768}, {1022, 766}},
+      {"taskbar at the bottom", 1024, {0, 0, 1024, 738}, {0, 0, 1024, 738}, {1022, 736}},
+      {"taskbar at the top is covered", 1024, {0, 30, 1024, 768}, {0, 0, 1024, 768}, {1022, 766}},
+      {"taskbar on the left", 1280, {60, 0, 1280, 1024}, {0, 0, 1280, 1024}, {1278, 1022}},
+      {"taskbar on the right", 1280, {0, 0, 1220, 1024}, {0, 0, 1280, 1024}, {1218, 1022}},
+  };
+  for (const auto& c : cases) {
+    const auto layout = ComputeOverlayLayout(c.screenWidth, c.work, labelW, labelH);
+    EXPECT_EQ(layout.bounds, c.bounds) << c.what;
+    EXPECT_EQ(layout.labelOrigin.x + labelW, c.labelLowerRight.x) << c.what;
+    EXPECT_EQ(layout.labelOrigin.y + labelH, c.labelLowerRight.y) << c.what;
+  }
+}
+
+TEST(MediaWindowOrigin, SitsAboveAndInsideTheScreenCorner) {
+  EXPECT_EQ(MediaWindowOrigin(1024, 768, 350, 293), (Point{659, 445}));
+  EXPECT_EQ(MediaWindowOrigin(1920, 1080, 350, 293), (Point{1555, 757}));
+}
+
+TEST(ScaleFrom96, RoundsLikeMulDiv) {
+  EXPECT_EQ(ScaleFrom96(-12, 96), -12);
+  EXPECT_EQ(ScaleFrom96(-12, 120), -15);
+  EXPECT_EQ(ScaleFrom96(527, 144), 791);  // 790.5 rounds away from zero
+  EXPECT_EQ(ScaleFrom96(75, 120), 94);    // 93.75
+}
+
+}  // namespace
+}  // namespace st
