@@ -59,12 +59,21 @@ st_harness_up() {
   export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" LANG=${LANG:-C.UTF-8}
   export ST_HARNESS_SCREEN=$screen ST_HARNESS_STRUT=$strut
 
-  local n
-  n=$(st_free_display) || { st_log "no free X display"; return 1; }
+  # Several harnesses may start at once: the loser of a display's lock moves on.
+  local n pid started=0
+  for _ in 1 2 3 4 5 6 7 8; do
+    n=$(st_free_display) || break
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
+    pid=$!
+    if st_wait_for 100 test -e "/tmp/.X11-unix/X$n" && sleep 0.3 && kill -0 "$pid" 2>/dev/null; then
+      started=1
+      break
+    fi
+    wait "$pid" 2>/dev/null
+  done
+  [ "$started" = 1 ] || { st_log "Xvfb did not start"; return 1; }
+  ST_HARNESS_PIDS+=("$pid")
   export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
-  ST_HARNESS_PIDS+=($!)
-  st_wait_for 100 test -e "/tmp/.X11-unix/X$n" || { st_log "Xvfb did not start"; return 1; }
   # Without a window manager every hide stalls 2 s and topmost is not kept.
   openbox --sm-disable >/dev/null 2>&1 &
   ST_HARNESS_PIDS+=($!)
