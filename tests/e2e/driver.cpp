@@ -146,7 +146,9 @@ void Program::Start(const LaunchOptions& options) {
 }
 
 Program::~Program() {
-  if (Running()) Kill();
+  // Closing runs the program's own cleanup, so no hotkey atom or tray icon is left
+  // behind for the next test's copy.
+  if (Running() && !Close(5s)) Kill();
   if (process_) CloseHandle(process_);
 }
 

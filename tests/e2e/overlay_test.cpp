@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backdrop.h"
 #include "driver.h"
 
 namespace e2e {
@@ -34,6 +35,105 @@ TEST(Overlay, IsALayeredClickThroughTopmostPopupOwnedByTheApplicationWindow) {
   EXPECT_EQ(layered->key, 0u);
   EXPECT_EQ(layered->alpha, 200);
   EXPECT_EQ(layered->flags, static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY));
+}
+
+struct PixelCase {
+  const char* color;
+  COLORREF expected;
+};
+
+// Without a compositor the overlay is drawn opaque, so a pixel shows its exact colour.
+TEST(Overlay, PaintsTheSettingsColour) {
+  const PixelCase cases[] = {{"10", RGB(10, 0, 0)}, {"0x0000FF", RGB(255, 0, 0)},
+                             {"$FF00", RGB(0, 255, 0)}, {"12abc", RGB(10, 0, 0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.color);
+    Program app({.ini = IniWith(c.color, "127")});
+    ASSERT_NE(app.WaitForOverlay(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(300, 300) == c.expected; }, 3s))
+        << std::hex << ScreenPixel(300, 300);
+  }
+}
+
+TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
+  const COLORREF green = RGB(0, 200, 0);
+  Backdrop below({100, 100, 500, 400}, green);
+  ASSERT_EQ(ScreenPixel(300, 300), green);
+  {
+    Program app({.ini = IniWith("0", "255")});
+    ASSERT_NE(app.WaitForOverlay(), nullptr);
+    Pump(500ms);
+    EXPECT_EQ(ScreenPixel(300, 300), green);
+  }
+  // The same backdrop under a colour that is not the key is covered.
+  Program app({.ini = IniWith("10", "255")});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(300, 300) == RGB(10, 0, 0); }, 3s));
+}
+
+TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
+  Program app;
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(WindowFromPoint({300, 300}), below.Handle());
+
+  Click(300, 250);
+  EXPECT_TRUE(WaitUntil([&] { return !below.Clicks().empty(); }, 3s));
+  ASSERT_FALSE(below.Clicks().empty());
+  EXPECT_EQ(below.Clicks().front().x, 200);
+  EXPECT_EQ(below.Clicks().front().y, 150);
+  EXPECT_NE(GetForegroundWindow(), overlay);
+  EXPECT_EQ(GetForegroundWindow(), below.Handle());
+}
+
+// A window gets a taskbar button when it is visible, unowned and not a tool window.
+bool HasTaskbarButton(const Program& app) {
+  for (HWND w : app.TopLevelWindows()) {
+    if (IsWindowVisible(w) && !GetWindow(w, GW_OWNER) && !(ExStyle(w) & WS_EX_TOOLWINDOW)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
+  Program app;
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  Pump(300ms);
+  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(IsWindowVisible(app.ApplicationWindow()));
+}
+
+TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
+  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
+  const HWND appWindow = app.WaitForWindow(L"TApplication");
+  ASSERT_NE(appWindow, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(appWindow) != FALSE; }));
+  EXPECT_TRUE(IsIconic(appWindow));
+  EXPECT_TRUE(HasTaskbarButton(app));
+  const HWND overlay = app.FindWindowOfClass(L"TForm1");
+  ASSERT_NE(overlay, nullptr);
+  Pump(300ms);
+  EXPECT_FALSE(IsWindowVisible(overlay));
+
+  // What the taskbar sends when the user restores the button.
+  PostMessageW(appWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(appWindow); }));
+  EXPECT_FALSE(IsIconic(overlay));
+  EXPECT_FALSE(HasTaskbarButton(app));
+}
+
+TEST(StartState, MaximisedTakesTheMaximisedBounds) {
+  Program app({.showState = SW_SHOWMAXIMIZED, .useShowState = true});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(IsZoomed(overlay));
+  EXPECT_FALSE(HasTaskbarButton(app));
+  const auto layered = GetLayered(overlay);
+  ASSERT_TRUE(layered);
+  EXPECT_EQ(layered->alpha, 127);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+// Probes for the session-end script, which runs them around a log-off; they are
+// disabled in the ordinary run.
+TEST(Atom, DISABLED_IsHeld) { EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0); }
+TEST(Atom, DISABLED_IsFree) { EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0); }
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "Unit1.h"
+#include "app_strings.h"
+#include "exceptions.h"
+#include "settings.h"
+#include "settings_path.h"
+
+namespace {
+
+std::wstring IniPathOfThisProgram() {
+  wchar_t module[MAX_PATH * 2];
+  const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH * 2);
+  return st::SettingsPathForModule(std::wstring_view(module, n));
+}
+
+std::string Bytes(const std::wstring& path) {
+  std::ifstream f(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The overlay form reads its settings from the file beside this test program.
+class Form1SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override {
+    form_.reset();
+    Clean();
+  }
+  void Clean() {
+    DeleteFileW(ini_.c_str());
+    RemoveDirectoryW(ini_.c_str());
+  }
+  TForm1& Create() {
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->AfterConstruction();
+    return *form_;
+  }
+  void Write(std::string_view bytes) {
+    std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
+  }
+
+  const std::wstring ini_ = IniPathOfThisProgram();
+  const std::string section_ = std::string("[").append(st::kTitleGb2312).append("]\r\n");
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(Form1SettingsTest, StartsWithTheDefaultsAtTheTopLeftWithoutAFile) {
+  TForm1& form = Create();
+  EXPECT_EQ(form.Color(), 10);
+  EXPECT_EQ(form.AlphaBlendValue(), 127);
+  EXPECT_EQ(form.Left(), 0);
+  EXPECT_EQ(form.Top(), 0);
+  EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Form1SettingsTest, AppliesWhateverParsesAndWrapsTheOpacity) {
+  const struct {
+    const char* color;
+    const char* av;
+    st::TColor expectedColor;
+    int expectedAlpha;
+  } cases[] = {{"0x0000FF", "300", 255, 44},   {"$FF", "256", 255, 0},
+               {"-2147483648", "-1", INT32_MIN, 255}, {"2147483648", "", 10, 127},
+               {"0", "0", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.color) + " / " + c.av);
+    Write(section_ + "Color=" + c.color + "\r\nAV=" + c.av + "\r\n");
+    TForm1& form = Create();
+    EXPECT_EQ(form.Color(), c.expectedColor);
+    EXPECT_EQ(form.AlphaBlendValue(), c.expectedAlpha);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, c.expectedAlpha);
+    form_.reset();
+  }
+}
+
+TEST_F(Form1SettingsTest, SavesWhiteWithItsOffsetAsDecimal) {
+  TForm1& form = Create();
+  form.SetColor(st::EncodeOverlayColor(0xFFFFFF));
+  form.SetAlphaBlendValue(200);
+  form.SaveSettings();
+  EXPECT_EQ(Bytes(ini_), section_ + "Color=16777225\r\nAV=200\r\n");
+}
+
+TEST_F(Form1SettingsTest, RefusedSaveRaisesAndKeepsTheAppliedValues) {
+  TForm1& form = Create();
+  ASSERT_TRUE(CreateDirectoryW(ini_.c_str(), nullptr));
+  form.SetColor(0x000109);
+  try {
+    form.SaveSettings();
+    FAIL() << "a refused save was reported as done";
+  } catch (const st::Exception& e) {
+    EXPECT_EQ(e.Message(), L"Unable to write to " + ini_);
+  }
+  EXPECT_EQ(form.Color(), 0x000109);
+}
+
+}  // namespace
