@@ -1,10 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
+#include "Unit1.h"
 #include "app_strings.h"
 #include "application.h"
+#include "crash_reporter.h"
+
+namespace {
+
+// Started by the crash reporter's test as a child: brings the overlay up, so that it
+// holds a tray icon and the hotkey atom, and then dies of an access violation.
+int CrashChild() {
+  st::InstallCrashReporter();
+  st::TApplication app;
+  app.Initialize();
+  app.SetTitle(st::kTitleGb2312, st::kTitle);
+  app.CreateForm(Form1);
+  app.ProcessMessages();
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return 0;
+}
+
+}  // namespace
 
 // One application object for the whole run, as in the program.
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 1 && std::wcscmp(argv[1], L"--crash-child") == 0) return CrashChild();
   testing::InitGoogleTest(&argc, argv);
   st::TApplication app;
   app.Initialize();

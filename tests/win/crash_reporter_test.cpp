@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+  DWORD pid;
+  HWND wnd = nullptr;
+};
+
+BOOL CALLBACK FindBoxOf(HWND wnd, LPARAM lp) {
+  auto* box = reinterpret_cast<Box*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  wchar_t cls[32] = {};
+  GetClassNameW(wnd, cls, 32);
+  if (pid == box->pid && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
+    box->wnd = wnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::vector<std::wstring> Dumps(const std::wstring& folder) {
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW fd;
+  const HANDLE h = FindFirstFileW((folder + L"\\win_tests-*.dmp").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return found;
+  do {
+    found.push_back(folder + L"\\" + fd.cFileName);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return found;
+}
+
+TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
+  wchar_t exe[MAX_PATH];
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  std::wstring folder(exe);
+  folder.resize(folder.find_last_of(L'\\'));
+  for (const auto& old : Dumps(folder)) DeleteFileW(old.c_str());
+  ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0) << "a copy already holds the atom";
+
+  std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --crash-child";
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+
+  Box box{pi.dwProcessId};
+  for (int i = 0; i < 200 && !box.wnd; ++i) {
+    EnumWindows(&FindBoxOf, reinterpret_cast<LPARAM>(&box));
+    if (!box.wnd) Sleep(50);
+  }
+  ASSERT_NE(box.wnd, nullptr) << "no report was shown";
+  wchar_t text[2048] = {};
+  GetDlgItemTextW(box.wnd, 0xFFFF, text, 2048);
+  // By the time the report shows, the program's resources are already released.
+  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  PostMessageW(box.wnd, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+  CloseHandle(pi.hProcess);
+
+  const auto dumps = Dumps(folder);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_NE(std::wstring(text).find(dumps[0]), std::wstring::npos) << text;
+  WIN32_FILE_ATTRIBUTE_DATA attrs{};
+  ASSERT_TRUE(GetFileAttributesExW(dumps[0].c_str(), GetFileExInfoStandard, &attrs));
+  EXPECT_GT(attrs.nFileSizeLow, 1000u);
+  DeleteFileW(dumps[0].c_str());
+}
+
+}  // namespace

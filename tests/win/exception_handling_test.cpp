@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "app_strings.h"
+#include "application.h"
+#include "exceptions.h"
+#include "form.h"
+#include "message_box_watcher.h"
+
+namespace {
+
+constexpr UINT kThrowMessage = WM_APP + 1;
+constexpr UINT kCountMessage = WM_APP + 2;
+
+// A form whose handlers fail on request.
+class TFailingForm : public st::TForm {
+ public:
+  TFailingForm() : TForm(L"TFailingForm", st::desc::kForm3) {
+    OnCreate = [this](st::TObject*) {
+      stepsRun = 1;
+      if (failInCreate) throw st::Exception(L"creation failed");
+      stepsRun = 2;
+    };
+  }
+  bool failInCreate = false;
+  int stepsRun = 0;
+  int counted = 0;
+
+ protected:
+  bool MessageHandler(UINT msg, WPARAM, LPARAM, LRESULT& result) override {
+    if (msg == kThrowMessage) throw st::Exception(L"handler failed");
+    if (msg == kCountMessage) {
+      ++counted;
+      result = 0;
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST(CentralHandler, ReportsAnExceptionFromAHandlerAndTheLoopGoesOn) {
+  TFailingForm form;
+  form.AfterConstruction();
+  testing_support::MessageBoxWatcher watcher;
+
+  PostMessageW(form.Handle(), kThrowMessage, 0, 0);
+  PostMessageW(form.Handle(), kCountMessage, 0, 0);
+  const DWORD end = GetTickCount() + 5000;
+  while (form.counted == 0 && GetTickCount() < end) {
+    st::Application->ProcessMessages();
+    Sleep(10);
+  }
+
+  EXPECT_EQ(form.counted, 1) << "the loop stopped after the exception";
+  const auto seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, st::kTitle);
+  EXPECT_EQ(seen[0].text, L"handler failed");
+}
+
+TEST(CentralHandler, AnExceptionInOnCreateSkipsTheRestAndCreationGoesOn) {
+  TFailingForm form;
+  form.failInCreate = true;
+  {
+    testing_support::MessageBoxWatcher watcher;
+    form.AfterConstruction();
+    Sleep(200);
+    const auto seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"creation failed");
+  }
+  EXPECT_EQ(form.stepsRun, 1);
+  EXPECT_NE(form.Handle(), nullptr);  // the form is usable
+}
+
+}  // namespace

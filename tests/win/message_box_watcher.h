@@ -1,0 +1,63 @@
+#pragma once
+// Watches for a message box of this process from a second thread, records its caption
+// and text and presses OK, so that code which reports to the user can run in a test.
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+struct SeenBox {
+  std::wstring caption;
+  std::wstring text;
+};
+
+class MessageBoxWatcher {
+ public:
+  MessageBoxWatcher() : thread_([this] { Run(); }) {}
+  ~MessageBoxWatcher() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<SeenBox> Seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  static BOOL CALLBACK Visit(HWND wnd, LPARAM lp) {
+    auto* self = reinterpret_cast<MessageBoxWatcher*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    wchar_t cls[32] = {};
+    GetClassNameW(wnd, cls, 32);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
+      wchar_t caption[256] = {}, text[1024] = {};
+      GetWindowTextW(wnd, caption, 256);
+      GetDlgItemTextW(wnd, 0xFFFF, text, 1024);  // the message box's static text
+      {
+        std::lock_guard lock(self->mutex_);
+        self->seen_.push_back({caption, text});
+      }
+      PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+  }
+  void Run() {
+    while (!stop_) {
+      EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
+      Sleep(50);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<SeenBox> seen_;
+  std::thread thread_;
+};
+
+}  // namespace testing_support
