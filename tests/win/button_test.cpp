@@ -82,6 +82,12 @@ TEST_F(ButtonTest, TabCyclesTheFieldAndTheTwoButtonsOnly) {
 }
 
 TEST_F(ButtonTest, ArrowKeysOnAButtonStayOnTheButtons) {
+  // The buttons make one group, the group the dialog manager's arrow keys move in.
+  for (const BOOL previous : {FALSE, TRUE}) {
+    EXPECT_EQ(GetNextDlgGroupItem(form().Handle(), Apply(), previous), Other());
+    EXPECT_EQ(GetNextDlgGroupItem(form().Handle(), Other(), previous), Apply());
+    EXPECT_EQ(GetNextDlgGroupItem(form().Handle(), Grid(), previous), Grid());
+  }
   Focus(Apply());
   for (const WPARAM vk : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_UP, VK_LEFT, VK_UP}) {
     PressKey(GetFocus(), vk);
