@@ -23,9 +23,10 @@ void TButton::CreateHandle(HWND parent) {
   const HWND first = GetWindow(parent, GW_CHILD);
   const HWND previous = first ? GetWindow(first, GW_HWNDLAST) : nullptr;
   const DWORD group = IsButtonWindow(previous) ? 0 : WS_GROUP;
+  const DWORD tabStop = Description().tabStop ? WS_TABSTOP : 0;
   const RECT r = ScaledBounds(Description());
   wnd_.reset(Win32Check(CreateWindowExW(
-      0, L"BUTTON", caption_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | group,
+      0, L"BUTTON", caption_.c_str(), WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | group,
       r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(*this))), GetModuleHandleW(nullptr),
       nullptr)));

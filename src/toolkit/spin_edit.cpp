@@ -152,9 +152,10 @@ HWND TSpinEdit::ButtonsHandle() const noexcept {
 void TSpinEdit::CreateHandle(HWND parent) {
   decimalSeparator_ = UserDecimalSeparator();
   const RECT r = ScaledBounds(Description());
+  const DWORD tabStop = Description().tabStop ? WS_TABSTOP : 0;
   edit_.reset(Win32Check(CreateWindowExW(
       WS_EX_CLIENTEDGE, L"EDIT", text_.c_str(),
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | ES_LEFT | ES_AUTOHSCROLL,
+      WS_CHILD | WS_VISIBLE | tabStop | WS_GROUP | WS_CLIPCHILDREN | ES_LEFT | ES_AUTOHSCROLL,
       r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(*this))), GetModuleHandleW(nullptr),
       nullptr)));

@@ -25,7 +25,8 @@ TEST(SpinAcceptsChar, DigitsSignsTheSeparatorAndEditingKeysOnly) {
       {L'0', L'.', true},    {L'5', L'.', true},   {L'9', L'.', true},
       {L'+', L'.', true},    {L'-', L'.', true},   {L'.', L'.', true},
       {L',', L',', true},    {L',', L'.', false},  {L'.', L',', false},
-      {L'\b', L'.', true},   {0x16, L'.', true},   {0x03, L'.', true},   // Backspace, Ctrl+V, Ctrl+C
+      // Backspace, Ctrl+V, Ctrl+C
+      {L'\b', L'.', true},   {0x16, L'.', true},   {0x03, L'.', true},
       {0x18, L'.', true},    {0x1A, L'.', true},   {0x01, L'.', true},   // Ctrl+X, Ctrl+Z, Ctrl+A
       {0x1B, L'.', true},    {L'\t', L'.', true},
       {L'\r', L'.', false},  {L'\r', L'\r', true}, {0x7F, L'.', false},  // Enter; Ctrl+Backspace

@@ -64,7 +64,20 @@ TEST_F(ButtonTest, PushButtonsThatAreTabStopsAndNeverDefault) {
     EXPECT_GE(GetDlgCtrlID(b->WindowHandle()), 100);
   }
   EXPECT_EQ(form().btnApply.Caption(), L"应用");
-  EXPECT_EQ(SendMessageW(form().Handle(), DM_GETDEFID, 0, 0), 0) << "a default button with the focus in the field";
+  EXPECT_EQ(SendMessageW(form().Handle(), DM_GETDEFID, 0, 0), 0)
+      << "a default button while the field has the focus";
+}
+
+TEST_F(ButtonTest, ADescribedNonTabStopIsPassedOverByTab) {
+  static constexpr st::desc::Component kQuiet{.name = "btnQuiet", .kind = st::desc::Kind::Button,
+                                              .left = 16, .top = 128, .width = 40, .height = 10,
+                                              .caption = L"q", .tabOrder = 4, .tabStop = false};
+  st::TButton quiet(form(), kQuiet);
+  quiet.CreateHandle(form().Handle());
+  EXPECT_FALSE(GetWindowLongPtrW(quiet.WindowHandle(), GWL_STYLE) & WS_TABSTOP);
+  Focus(Other());
+  PressKey(Other(), VK_TAB);
+  EXPECT_EQ(GetFocus(), Spin());
 }
 
 TEST_F(ButtonTest, TabCyclesTheFieldAndTheTwoButtonsOnly) {

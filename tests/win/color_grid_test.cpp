@@ -79,7 +79,8 @@ TEST_F(ColorGridTest, ADragPicksTheCellUnderThePointerAndTheNearestEdgeCellOutsi
   } moves[] = {
       {CentreOf(6).x, CentreOf(6).y, 6}, {-50, -50, 0},          {c.right + 30, 10, 3},
       {10, c.bottom + 100, 12},          {c.right + 5, c.bottom + 5, 15},
-      {CentreOf(9).x, -1, 1},            {-1, CentreOf(9).y, 8}, {CentreOf(10).x, CentreOf(10).y, 10},
+      {CentreOf(9).x, -1, 1},            {-1, CentreOf(9).y, 8},
+      {CentreOf(10).x, CentreOf(10).y, 10},
   };
   for (const auto& m : moves) {
     Deliver(Grid(), WM_MOUSEMOVE, MK_LBUTTON, Point(m.x, m.y));

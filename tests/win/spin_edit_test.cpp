@@ -201,7 +201,8 @@ TEST_F(SpinEditTest, AHeldButtonRepeatsAfter400MsThenEvery100Ms) {
     if (const int v = form().seAlpha.Value(); v != last) {
       EXPECT_EQ(v, last + 1);
       last = v;
-      stepTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+      const std::chrono::duration<double, std::milli> since = Clock::now() - pressed;
+      stepTimes.push_back(since.count());
     }
   }
   Deliver(buttons, WM_LBUTTONUP, 0, Point(r.right / 2, 1));
