@@ -92,6 +92,9 @@ inline void PressKey(HWND wnd, WPARAM vk) {
 class OptionsFormTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The real pointer stays off the form, so that no real mouse move mixes with the
+    // posted ones while a control holds the capture.
+    SetCursorPos(0, 0);
     form_ = std::make_unique<TOptionsTestForm>();
     form_->AfterConstruction();
     form_->Show();
