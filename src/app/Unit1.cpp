@@ -11,6 +11,7 @@
 #include "ini_file.h"
 #include "settings.h"
 #include "settings_path.h"
+#include "Unit3.h"
 
 using namespace st;
 
@@ -127,3 +128,27 @@ void TForm1::NotifyTrayIcon(DWORD message) {
 }
 
 bool TForm1::MessageHandler(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+// ---- Media window schedule ---------------------------------------------------------
+
+namespace {
+
+// Bottom right of the full screen, the work area playing no part; Top first, then Left.
+void PlaceAndShowMediaWindow() {
+  const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
+                                         GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
+                                         Form3->Height());
+  Form3->SetTop(origin.y);
+  Form3->SetLeft(origin.x);
+  Form3->Show();
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer(TObject*) { PlaceAndShowMediaWindow(); }
+
+void TForm1::Timer2Timer(TObject*) { Timer1.SetEnabled(false); }
+
+void TForm1::Timer3Timer(TObject*) { PlaceAndShowMediaWindow(); }
+
+// ---- end of media window schedule --------------------------------------------------

@@ -28,6 +28,8 @@ class TForm;
 class TComponent : public TObject {
  public:
   TComponent(TForm& owner, const desc::Component& description);
+  // A component that goes before its form leaves the form's list.
+  ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 

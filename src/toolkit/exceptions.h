@@ -36,6 +36,12 @@ class EOleError : public Exception {
   HRESULT hr_;
 };
 
+// A system resource, such as a timer, ran out.
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // The system's text for an error code, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD code);
 
