@@ -129,7 +129,7 @@ class Bstr {
  public:
   explicit Bstr(std::wstring_view text)
       : s_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {
-    if (!s_) throw EOleError(E_OUTOFMEMORY, SystemErrorMessage(static_cast<DWORD>(E_OUTOFMEMORY)));
+    if (!s_) HrCheck(E_OUTOFMEMORY);
   }
   ~Bstr() { SysFreeString(s_); }
   Bstr(const Bstr&) = delete;
@@ -228,7 +228,7 @@ void TWebBrowser::Navigate(std::wstring_view url) {
   if (state_ == State::None) CreateControl();
   if (state_ == State::Failed) std::rethrow_exception(failure_);
   if (state_ != State::Created) {
-    throw EOleError(E_UNEXPECTED, SystemErrorMessage(static_cast<DWORD>(E_UNEXPECTED)));
+    HrCheck(E_UNEXPECTED);
   }
   const Bstr address(url);
   VARIANT omitted = Omitted();
