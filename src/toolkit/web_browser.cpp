@@ -201,8 +201,8 @@ void TWebBrowser::CreateControl() {
     oleObject_->SetExtent(DVASPECT_CONTENT, &extent);
     HrCheck(oleObject_.As(browser_));
     RECT position = bounds_;
-    HrCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, parent,
-                               &position));
+    HrCheck(
+        oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, parent, &position));
     state_ = State::Created;
   } catch (...) {
     ReleaseControl();

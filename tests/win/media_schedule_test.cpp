@@ -57,9 +57,9 @@ class MediaScheduleTest : public testing::Test {
   }
 
   RECT CornerRect() const {
-    const st::Point origin = st::MediaWindowOrigin(
-        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), media_->Width(),
-        media_->Height());
+    const st::Point origin =
+        st::MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                              media_->Width(), media_->Height());
     return {origin.x, origin.y, origin.x + media_->Width(), origin.y + media_->Height()};
   }
   bool InTheCorner() const {

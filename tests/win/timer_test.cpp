@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr st::desc::Component kFastTimer{.name = "FastTimer", .kind = st::desc::Kind::Timer,
-                                         .interval = 40};
+constexpr st::desc::Component kFastTimer{
+    .name = "FastTimer", .kind = st::desc::Kind::Timer, .interval = 40};
 
 void PumpFor(DWORD ms) {
   const DWORD end = GetTickCount() + ms;

@@ -106,7 +106,12 @@ TEST(WebBrowser, IsReleasedCleanlyWhetherOrNotItEverCameIntoBeing) {
   } cases[] = {
       {"never given a window", [](TBrowserHost&) {}, 0},
       {"window made, never shown", [](TBrowserHost& h) { h.Handle(); }, 1},
-      {"shown and hidden", [](TBrowserHost& h) { h.Show(); h.Hide(); }, 1},
+      {"shown and hidden",
+       [](TBrowserHost& h) {
+         h.Show();
+         h.Hide();
+       },
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
