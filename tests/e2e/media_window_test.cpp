@@ -82,7 +82,7 @@ void ExpectACleanExit(Program& app) {
 }
 
 // The outer rectangle ends 15 px inside the screen's right edge and 30 px above its
-// bottom edge; the published example is checked where this screen matches it.
+// bottom edge; on 1024x768 with a 350x293 window that is 659,445.
 void ExpectAtTheLowerRight(HWND media) {
   const RECT r = WindowRect(media);
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);

@@ -73,15 +73,25 @@ class MediaScheduleTest : public testing::Test {
   std::unique_ptr<TForm3> media_;
 };
 
-TEST_F(MediaScheduleTest, StartsWithItsIntervalsAndTheMediaWindowHidden) {
-  EXPECT_EQ(overlay_->Timer1.Interval(), 30000u);
-  EXPECT_EQ(overlay_->Timer2.Interval(), 30010u);
-  EXPECT_EQ(overlay_->Timer3.Interval(), 14400000u);
-  for (const st::TTimer* t : {&overlay_->Timer1, &overlay_->Timer2, &overlay_->Timer3}) {
-    EXPECT_TRUE(t->Running()) << t->Name();
+// Reading the overlay's description starts its timers: they run before FormCreate.
+TEST(Form1Timers, RunFromTheReadingOfTheDescriptionOn) {
+  TForm1 form;  // FormCreate has not run
+  const struct {
+    const st::TTimer& timer;
+    unsigned interval;
+  } cases[] = {{form.Timer1, 30000}, {form.Timer2, 30010}, {form.Timer3, 14400000}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.timer.Running()) << c.timer.Name();
+    EXPECT_TRUE(c.timer.Enabled()) << c.timer.Name();
+    EXPECT_EQ(c.timer.Interval(), c.interval) << c.timer.Name();
   }
+  EXPECT_FALSE(form.HandleAllocated()) << "the timers need no window of the form";
+}
+
+TEST_F(MediaScheduleTest, TheMediaWindowIsMadeHiddenAtStart) {
   EXPECT_TRUE(media_->HandleAllocated());
   EXPECT_FALSE(media_->Visible());
+  EXPECT_EQ(GetWindow(media_->Handle(), GW_OWNER), st::Application->Handle());
 }
 
 // Timer1's first tick shows the window; Timer2's first tick stops Timer1 for good.
