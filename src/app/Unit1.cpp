@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "Unit2.h"
+#include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
 #include "build_config.h"
@@ -217,3 +218,23 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
   result = 0;
   return true;
 }
+
+namespace {
+
+// Bottom right of the full screen, the work area playing no part; Top first, then Left.
+void PlaceAndShowMediaWindow() {
+  const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
+                                         GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
+                                         Form3->Height());
+  Form3->SetTop(origin.y);
+  Form3->SetLeft(origin.x);
+  Form3->Show();
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer(TObject*) { PlaceAndShowMediaWindow(); }
+
+void TForm1::Timer2Timer(TObject*) { Timer1.SetEnabled(false); }
+
+void TForm1::Timer3Timer(TObject*) { PlaceAndShowMediaWindow(); }

@@ -5,6 +5,7 @@
 #include "form.h"
 #include "label.h"
 #include "popup_menu.h"
+#include "timer.h"
 
 // The overlay: borderless, topmost, click-through and layered over the primary screen.
 class TForm1 : public st::TForm {
@@ -21,6 +22,10 @@ class TForm1 : public st::TForm {
   st::TMenuItem N1;
   st::TMenuItem A1;
   st::TMenuItem N2;
+  // Each timer starts as it is made, while the description is read, before FormCreate.
+  st::TTimer Timer1{*this, st::desc::kForm1.Find("Timer1"), st::Bind(this, &TForm1::Timer1Timer)};
+  st::TTimer Timer2{*this, st::desc::kForm1.Find("Timer2"), st::Bind(this, &TForm1::Timer2Timer)};
+  st::TTimer Timer3{*this, st::desc::kForm1.Find("Timer3"), st::Bind(this, &TForm1::Timer3Timer)};
 
  protected:
   void CreateWnd() override;
@@ -35,6 +40,9 @@ class TForm1 : public st::TForm {
   void ExitX1Click(st::TObject* sender);
   void WMHotKey(WPARAM id);
   void WMTrayIcon(LPARAM mouseMessage);
+  void Timer1Timer(st::TObject* sender);
+  void Timer2Timer(st::TObject* sender);
+  void Timer3Timer(st::TObject* sender);
 
   std::wstring GetIniFileName();
   void LoadSettings();
