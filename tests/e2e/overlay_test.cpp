@@ -71,12 +71,16 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_EQ(WindowFromPoint({300, 300}), below.Handle());
+  // The overlay activates itself as it is shown; let that settle before the click.
+  Pump(500ms);
 
   Click(300, 250);
   EXPECT_TRUE(WaitUntil([&] { return !below.Clicks().empty(); }, 3s));
   ASSERT_FALSE(below.Clicks().empty());
   EXPECT_EQ(below.Clicks().front().x, 200);
   EXPECT_EQ(below.Clicks().front().y, 150);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == below.Handle(); }, 2s));
+  Pump(300ms);
   EXPECT_NE(GetForegroundWindow(), overlay);
   EXPECT_EQ(GetForegroundWindow(), below.Handle());
 }
