@@ -6,13 +6,6 @@
 namespace e2e {
 namespace {
 
-void CloseDialog(const Program& app) {
-  if (HWND d = VisibleWindowOfClass(app, L"TfrmOptions")) {
-    PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0);
-    WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s);
-  }
-}
-
 TEST(HotKey, OpensOneDialogAtATimeAndOnlyForCtrlAltR) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
@@ -35,7 +28,7 @@ TEST(HotKey, OpensOneDialogAtATimeAndOnlyForCtrlAltR) {
   PressHotKey();
   Pump(500ms);
   EXPECT_EQ(CountSettingsDialogs(app), 1);
-  CloseDialog(app);
+  CloseSettingsDialog(app);
   // Closed means destroyed: the dialog exists only while it is open.
   EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, 2s));
 }
@@ -43,21 +36,7 @@ TEST(HotKey, OpensOneDialogAtATimeAndOnlyForCtrlAltR) {
 TEST(HotKey, BelongsToTheFirstCopyOnlyAndPassesOnAfterItsNormalExit) {
   auto first = std::make_unique<Program>();
   ASSERT_NE(first->WaitForOverlay(), nullptr);
-  {
-    Program second;
-    ASSERT_NE(second.WaitForOverlay(), nullptr);
-    PressHotKey();
-    EXPECT_TRUE(WaitForSettingsDialog(*first));
-    Pump(300ms);
-    EXPECT_EQ(CountSettingsDialogs(second), 0);
-    CloseDialog(*first);
-    ASSERT_TRUE(second.Close());
-  }
-  // The second copy's exit left the first copy's hotkey and atom alone.
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(*first));
-  CloseDialog(*first);
+  ExpectASecondCopyGetsNoHotKey(*first);
 
   ASSERT_TRUE(first->Close());
   first.reset();
@@ -66,7 +45,7 @@ TEST(HotKey, BelongsToTheFirstCopyOnlyAndPassesOnAfterItsNormalExit) {
   ASSERT_NE(next.WaitForOverlay(), nullptr);
   PressHotKey();
   EXPECT_TRUE(WaitForSettingsDialog(next));
-  CloseDialog(next);
+  CloseSettingsDialog(next);
 }
 
 }  // namespace

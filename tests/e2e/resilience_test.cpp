@@ -120,19 +120,8 @@ TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   PressHotKey();
   auto dialog = WaitForSettingsDialog(*first);
   ASSERT_TRUE(dialog) << "the stale atom kept the hotkey from the new copy";
-  PostMessageW(dialog->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-  Pump(300ms);
-  {
-    Program second;
-    ASSERT_NE(second.WaitForOverlay(), nullptr);
-    PressHotKey();
-    EXPECT_TRUE(WaitForSettingsDialog(*first));
-    Pump(300ms);
-    EXPECT_EQ(CountSettingsDialogs(second), 0);
-    if (auto d = WaitForSettingsDialog(*first, 1s)) PostMessageW(d->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(second.Close());
-  }
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  CloseSettingsDialog(*first);
+  ExpectASecondCopyGetsNoHotKey(*first);
   ASSERT_TRUE(first->Close());
   first.reset();
   // The taken-over atom is released like the copy's own: none is left behind.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace e2e {
 namespace {
 
@@ -92,6 +94,30 @@ void SettingsDialog::ReplaceSpinText(std::wstring_view text) const {
   } else {
     TypeText(text);
   }
+}
+
+void CloseSettingsDialog(const Program& app) {
+  if (HWND d = VisibleWindowOfClass(app, L"TfrmOptions")) {
+    PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+    WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s);
+  }
+}
+
+void ExpectASecondCopyGetsNoHotKey(const Program& first) {
+  {
+    Program second;
+    ASSERT_NE(second.WaitForOverlay(), nullptr);
+    PressHotKey();
+    EXPECT_TRUE(WaitForSettingsDialog(first));
+    Pump(300ms);
+    EXPECT_EQ(CountSettingsDialogs(second), 0);
+    CloseSettingsDialog(first);
+    ASSERT_TRUE(second.Close());
+  }
+  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(first));
+  CloseSettingsDialog(first);
 }
 
 }  // namespace e2e

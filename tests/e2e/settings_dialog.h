@@ -29,5 +29,10 @@ std::optional<SettingsDialog> WaitForSettingsDialog(const Program& app, Ms timeo
 int CountSettingsDialogs(const Program& app);
 
 inline void PressHotKey() { PressKeys({VK_CONTROL, VK_MENU, 'R'}); }
+// Closes the program's dialog with its close box, if one is open, and waits.
+void CloseSettingsDialog(const Program& app);
+// Starts a second copy beside a first that holds the hotkey: Ctrl+Alt+R still opens
+// the first copy's dialog only, and the second copy's exit leaves the hotkey alone.
+void ExpectASecondCopyGetsNoHotKey(const Program& first);
 
 }  // namespace e2e

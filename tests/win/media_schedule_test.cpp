@@ -7,20 +7,13 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "application.h"
+#include "pump.h"
 #include "geometry.h"
 #include "graphics.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD end = GetTickCount() + timeoutMs;
-  while (!done()) {
-    if (GetTickCount() >= end) return false;
-    st::Application->ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-  return true;
-}
+using testing_support::PumpUntil;
 
 // The two forms as the program creates them, overlay first; the tests shorten the
 // timers that the overlay's description started.

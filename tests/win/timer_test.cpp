@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "app_strings.h"
 #include "application.h"
+#include "pump.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
@@ -14,39 +15,16 @@
 
 namespace {
 
+using testing_support::FaultGuard;
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
+
 constexpr st::desc::Component kFastTimer{
     .name = "FastTimer", .kind = st::desc::Kind::Timer, .interval = 40};
-
-void PumpFor(DWORD ms) {
-  const DWORD end = GetTickCount() + ms;
-  while (GetTickCount() < end) {
-    st::Application->ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD end = GetTickCount() + timeoutMs;
-  while (!done()) {
-    if (GetTickCount() >= end) return false;
-    st::Application->ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-  return true;
-}
 
 class TTimerHost : public st::TForm {
  public:
   TTimerHost() : TForm(L"TTimerHost", st::desc::kForm3) {}
-};
-
-class FaultGuard {
- public:
-  explicit FaultGuard(st::FaultPoint point) : point_(point) { st::InjectFault(point_); }
-  ~FaultGuard() { st::InjectFault(point_, false); }
-
- private:
-  st::FaultPoint point_;
 };
 
 TEST(Timer, StartsWhenItsHandlerIsAttachedAndRepeatsUntilDisabled) {

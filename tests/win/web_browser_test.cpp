@@ -8,6 +8,7 @@
 
 #include "Unit3.h"
 #include "application.h"
+#include "pump.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
@@ -17,17 +18,10 @@
 
 namespace {
 
-constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
+using testing_support::FaultGuard;
+using testing_support::PumpUntil;
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD end = GetTickCount() + timeoutMs;
-  for (;;) {
-    if (done()) return true;
-    if (GetTickCount() >= end) return false;
-    st::Application->ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
 
 // A form that holds nothing but the browser, as the media window does.
 class TBrowserHost : public st::TForm {
@@ -54,15 +48,6 @@ class CentralHandlerSpy {
   }
   ~CentralHandlerSpy() { st::Application->OnException = nullptr; }
   std::vector<HRESULT> results;
-};
-
-class FaultGuard {
- public:
-  explicit FaultGuard(st::FaultPoint point) : point_(point) { st::InjectFault(point_); }
-  ~FaultGuard() { st::InjectFault(point_, false); }
-
- private:
-  st::FaultPoint point_;
 };
 
 RECT ChildRectInParent(HWND child) {
