@@ -25,6 +25,8 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(d) << "Ctrl+Alt+R opened no dialog";
     ASSERT_TRUE(d->grid && d->spin && d->apply && d->tarvelo);
     dialog_ = *d;
+    // Painted and ready for input once its grid shows the mark.
+    ASSERT_TRUE(WaitUntil([&] { return dialog_.PickedCell() >= 0; }, 5s));
   }
   bool DialogClosed() {
     return WaitUntil([&] { return !VisibleWindowOfClass(*app_, L"TfrmOptions"); }, 3s);

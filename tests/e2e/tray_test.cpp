@@ -101,7 +101,8 @@ TEST_F(TrayTest, TheSettingsItemOpensTheDialogOwnedByTheOverlayAndAboveIt) {
     if (w == overlay_) overlayBelow = true;
   }
   EXPECT_TRUE(overlayBelow);
-  EXPECT_EQ(dialog->PickedCell(), 9);  // drawn above the tint, so its cells read true
+  // Drawn above the tint, so its cells read true.
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == 9; }, 5s));
   PostMessageW(dialog->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
