@@ -143,6 +143,7 @@ void TForm1::RegisterHotKeyIfFree() {
 void TForm1::ReleaseHotKey() {
   UnregisterHotKey(Handle(), static_cast<int>(HotKeyId));
   GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+  HotKeyId = 0;  // released once, however many ways the end comes
 }
 
 void TForm1::NotifyTrayIcon(DWORD message) {
@@ -200,6 +201,14 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     return true;
   }
   switch (msg) {
+    case WM_ENDSESSION:
+      // The session may end the process before the forms are destroyed, for instance
+      // while the settings dialog's loop runs: give back what outlives a process.
+      if (wParam) {
+        NotifyTrayIcon(NIM_DELETE);
+        ReleaseHotKey();
+      }
+      return false;
     case WM_DISPLAYCHANGE:
       FitToScreen();
       return false;

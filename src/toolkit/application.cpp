@@ -101,6 +101,11 @@ bool TApplication::ProcessMessage(MSG& msg) {
 }
 
 void TApplication::HandleMessage() {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  } depth(loopDepth_);
   MSG msg;
   const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
   if (got == -1) return;
@@ -158,9 +163,10 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       if (wParam) {
-        // The system may end the process as soon as this returns.
+        // The system may end the process as soon as this returns. Inside a modal loop
+        // a form's handler is still on the stack, so the forms wait for the loops to end.
         Terminate();
-        DestroyForms();
+        if (loopDepth_ <= 1) DestroyForms();
       }
       return 0;
     case WM_CLOSE:

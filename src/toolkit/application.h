@@ -76,6 +76,7 @@ class TApplication : public TWindowBase {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  int loopDepth_ = 0;  // 1 in the main loop, more inside a modal one
 };
 
 inline TApplication* Application = nullptr;

@@ -9,6 +9,10 @@ namespace {
 // disabled in the ordinary run.
 TEST(Atom, DISABLED_IsHeld) { EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0); }
 TEST(Atom, DISABLED_IsFree) { EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0); }
+TEST(Atom, DISABLED_OpensTheDialogAndLeavesItOpen) {
+  PressKeys({VK_CONTROL, VK_MENU, 'R'});
+  EXPECT_TRUE(WaitUntil([] { return FindWindowW(L"TfrmOptions", nullptr) != nullptr; }, 5s));
+}
 
 }  // namespace
 }  // namespace e2e

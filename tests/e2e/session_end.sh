@@ -6,22 +6,30 @@ exe=$1 driver=$2
 W=/usr/lib/wine/wine64
 fail() { echo "FAIL: $*"; exit 1; }
 
+probe() { "$W" "$driver" --gtest_also_run_disabled_tests --gtest_filter="Atom.DISABLED_$1" >/dev/null 2>&1; }
+
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cp "$exe" "$dir/ScreenTint.exe"
-"$W" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>&1 &
-pid=$!
-for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
-xwininfo -root -tree | grep -q '"Form1"' || fail "the overlay never appeared"
-"$W" "$driver" --gtest_also_run_disabled_tests --gtest_filter='Atom.DISABLED_IsHeld' >/dev/null 2>&1 || fail "the running copy holds no hotkey atom"
 
-"$W" wineboot -e </dev/null >/dev/null 2>&1
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program is still running after the session ended"
-wait "$pid"
-rc=$?
-[ "$rc" -eq 0 ] || fail "exit status $rc"
-# Cleanly: its exit released the global atom, so the next log-on's copy gets the hotkey.
-"$W" "$driver" --gtest_also_run_disabled_tests --gtest_filter='Atom.DISABLED_IsFree' || fail "the hotkey atom outlived the session"
-[ -e "$dir/ScreenTint.ini" ] && fail "a settings file appeared without an apply"
-echo "PASS: the session end ended the program cleanly"
+# Once with the overlay alone, once with the settings dialog open in its modal loop.
+for scene in plain dialog; do
+  "$W" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
+  xwininfo -root -tree | grep -q '"Form1"' || fail "$scene: the overlay never appeared"
+  probe IsHeld || fail "$scene: the running copy holds no hotkey atom"
+  if [ "$scene" = dialog ]; then probe OpensTheDialogAndLeavesItOpen || fail "no dialog opened"; fi
+
+  "$W" wineboot -e </dev/null >/dev/null 2>&1
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$scene: the program is still running after the session ended"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$scene: exit status $rc"
+  # Cleanly: its exit released the global atom, so the next log-on's copy gets the hotkey.
+  probe IsFree || fail "$scene: the hotkey atom outlived the session"
+  [ -e "$dir/ScreenTint.ini" ] && fail "$scene: a settings file appeared without an apply"
+  ls "$dir"/*.dmp >/dev/null 2>&1 && fail "$scene: the program crashed"
+done
+echo "PASS: the session end ended the program cleanly, with and without the dialog open"
