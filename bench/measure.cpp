@@ -3,7 +3,7 @@
 // figure: "bench run=N prog=P key=value", for scripts/bench to tabulate.
 //
 //   measure.exe --screentint X.exe --floor F.exe [--floor-web W.exe] [--run N]
-//               [--idle-seconds 60] [--floor-first]
+//               [--idle-seconds 60] [--floor-first] [--warm-up]
 #include <windows.h>
 
 #include <psapi.h>
@@ -40,8 +40,10 @@ double NowMs() {
 }
 
 int g_run = 0;
+bool g_quiet = false;
 
 void Print(const char* prog, const char* key, const std::string& value) {
+  if (g_quiet) return;
   std::printf("bench run=%d prog=%s %s=%s\n", g_run, prog, key, value.c_str());
   std::fflush(stdout);
 }
@@ -89,11 +91,13 @@ std::vector<std::wstring> Subdirectories(const std::wstring& dir) {
 }
 
 // Wine shows a program's Windows path as its Linux command line; the fresh folder each
-// run uses makes it unique. Empty when there is no /proc (real Windows).
-std::wstring FindUnixPid(const std::wstring& exePath) {
+// run uses makes it unique. Only processes not in `known` are looked at. Empty when there
+// is no /proc (real Windows).
+std::wstring FindUnixPid(const std::wstring& exePath, const std::vector<std::wstring>& known) {
   std::string needle = Narrow(exePath);
   std::transform(needle.begin(), needle.end(), needle.begin(), ::tolower);
   for (const std::wstring& pid : Subdirectories(L"Z:\\proc")) {
+    if (std::find(known.begin(), known.end(), pid) != known.end()) continue;
     std::string cmd = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\cmdline");
     std::replace(cmd.begin(), cmd.end(), '\0', ' ');
     std::transform(cmd.begin(), cmd.end(), cmd.begin(), ::tolower);
@@ -136,6 +140,11 @@ SchedSample SampleSched(const std::wstring& unixPid) {
   return s;
 }
 
+BOOL CALLBACK CollectWindow(HWND w, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  return TRUE;
+}
+
 // ---- One program under measurement --------------------------------------------------------
 
 class Target {
@@ -169,6 +178,7 @@ class Target {
     STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};
     std::wstring cmd = L"\"" + exePath_ + L"\"";
+    const std::vector<std::wstring> known = Subdirectories(L"Z:\\proc");
     startedAt_ = NowMs();
     if (!CreateProcessW(exePath_.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder_->Path().c_str(), &si, &pi)) {
@@ -177,6 +187,9 @@ class Target {
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     thread_ = pi.dwThreadId;
+    const double lookup = NowMs();
+    unixPid_ = FindUnixPid(exePath_, known);
+    Print(name_, "pid_lookup_ms", Fixed(NowMs() - lookup, 2));
 
     std::map<std::wstring, double> firstSeen;
     std::optional<double> visible;
@@ -193,13 +206,16 @@ class Target {
       if (poll % 10 == 0) TrackPeak();
       if (!visible) Sleep(1);
     }
+    // CPU time until then barely depends on what else the machine is doing.
+    const SchedSample cpu = SampleSched(unixPid_);
     Print(name_, "startup_ms", visible ? Fixed(*visible) : "n/a");
+    Print(name_, "startup_cpu_ms", visible && cpu.valid ? Fixed(cpu.cpuNs / 1e6) : "n/a");
     // The order in which the windows appeared splits the start-up into its stages.
     std::vector<std::pair<double, std::wstring>> order;
     for (const auto& [cls, ms] : firstSeen) order.emplace_back(ms, cls);
     std::sort(order.begin(), order.end());
     for (const auto& [ms, cls] : order) Print(name_, ("window_ms." + Narrow(cls)).c_str(), Fixed(ms));
-    unixPid_ = FindUnixPid(exePath_);
+    if (unixPid_.empty()) unixPid_ = FindUnixPid(exePath_, known);
   }
 
   // Waits until `until`, following the private bytes' peak every 10 ms on the way.
@@ -247,13 +263,7 @@ class Target {
   // Top-level windows of the program's main thread, where all of its windows live.
   std::vector<HWND> Windows() const {
     std::vector<HWND> out;
-    EnumThreadWindows(
-        thread_,
-        [](HWND w, LPARAM lp) {
-          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&out));
+    EnumThreadWindows(thread_, &CollectWindow, reinterpret_cast<LPARAM>(&out));
     return out;
   }
 
@@ -354,22 +364,21 @@ constexpr COLORREF kDefaultTint = RGB(10, 0, 0);
 constexpr int kRedCell = 9;
 constexpr COLORREF kAppliedRed = 0x0000FF + 10;
 
+struct ChildSearch {
+  const std::wstring* text;
+  HWND found;
+};
+
+BOOL CALLBACK MatchChildText(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (e2e::WindowText(w) != *s->text) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
 HWND FindChildWithText(HWND parent, const std::wstring& text) {
-  struct Search {
-    const std::wstring* text;
-    HWND found;
-  } search{&text, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM lp) {
-        auto* s = reinterpret_cast<Search*>(lp);
-        if (e2e::WindowText(w) == *s->text) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{&text, nullptr};
+  EnumChildWindows(parent, &MatchChildText, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -441,6 +450,7 @@ struct Options {
   std::wstring screenTint, floor, floorWeb;
   int idleSeconds = 60;
   bool floorFirst = false;
+  bool warmUp = false;
 };
 
 Options Parse(int argc, wchar_t** argv) {
@@ -457,14 +467,29 @@ Options Parse(int argc, wchar_t** argv) {
     else if (a == L"--run") g_run = _wtoi(next().c_str());
     else if (a == L"--idle-seconds") o.idleSeconds = _wtoi(next().c_str());
     else if (a == L"--floor-first") o.floorFirst = true;
+    else if (a == L"--warm-up") o.warmUp = true;
     else throw std::runtime_error("unknown option " + Narrow(a));
   }
   if (o.screenTint.empty() || o.floor.empty()) throw std::runtime_error("--screentint and --floor are needed");
   return o;
 }
 
+// One unrecorded start of each program, so that the first recorded one does not pay for
+// a cold file cache and Wine's first-use set-up.
+void WarmUp(const Options& o) {
+  g_quiet = true;
+  for (const std::wstring* exe : {&o.screenTint, &o.floor, &o.floorWeb}) {
+    if (exe->empty()) continue;
+    Target t("warm-up", *exe);
+    t.Start();
+    t.Close();
+  }
+  g_quiet = false;
+}
+
 int Main(int argc, wchar_t** argv) {
   const Options o = Parse(argc, argv);
+  if (o.warmUp) WarmUp(o);
   Target app("screentint", o.screenTint);
   Target floor("floor", o.floor);
   Target* order[2] = {&app, &floor};
