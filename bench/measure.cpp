@@ -111,8 +111,8 @@ struct SchedSample {
   bool valid = false;
   unsigned long long cpuNs = 0;       // schedstat: time on a CPU
   unsigned long long timeslices = 0;  // schedstat: times the thread was put on a CPU
-  unsigned long long voluntary = 0;   // blocking waits that ended
-  unsigned long long involuntary = 0;
+  unsigned long long voluntary = 0;   // blocking waits
+
   int threads = 0;
 };
 
@@ -132,8 +132,7 @@ SchedSample SampleSched(const std::wstring& unixPid) {
     const std::string status = ReadWholeFile(tasks + L"\\" + tid + L"\\status");
     s.cpuNs += run;
     s.timeslices += slices;
-    s.voluntary += StatusField(status, "voluntary_ctxt_switches:");
-    s.involuntary += StatusField(status, "nonvoluntary_ctxt_switches:");
+    s.voluntary += StatusField(status, "\nvoluntary_ctxt_switches:");
     ++s.threads;
     s.valid = true;
   }
@@ -349,9 +348,11 @@ void MeasureIdle(const std::vector<Target*>& targets, int seconds) {
     }
     Print(t.Name(), "idle_sched_cpu_ms",
           Fixed((end.cpuNs - begin[i].sched.cpuNs) / 1e6 * perMinute, 3));
-    Print(t.Name(), "idle_wakeups", Fixed((end.timeslices - begin[i].sched.timeslices) * perMinute, 0));
-    Print(t.Name(), "idle_voluntary_switches",
-          Fixed((end.voluntary - begin[i].sched.voluntary) * perMinute, 0));
+    // A thread that blocks must be woken to run again: its voluntary switches count the
+    // wake-ups. Preemptions, and so time slices, depend on the machine's other load.
+    Print(t.Name(), "idle_wakeups", Fixed((end.voluntary - begin[i].sched.voluntary) * perMinute, 0));
+    Print(t.Name(), "idle_timeslices",
+          Fixed((end.timeslices - begin[i].sched.timeslices) * perMinute, 0));
     Print(t.Name(), "threads", std::to_string(end.threads));
   }
 }

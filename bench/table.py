@@ -12,6 +12,7 @@ LINE = re.compile(r"^bench run=(\d+) prog=(\S+) (\S+)=(\S+)\s*$")
 # figure, key, unit divisor, decimals, has a per-pair ratio
 FIGURES = [
     ("Start-up to visible overlay (ms)", "startup_ms", 1, 0, True),
+    ("CPU time used until then (ms)", "startup_cpu_ms", 1, 0, True),
     ("Private memory at 5 s (MB)", "private_kb", 1024, 2, True),
     ("Peak private memory (MB)", "peak_private_kb", 1024, 2, True),
     ("Idle CPU per minute, scheduler (ms)", "idle_sched_cpu_ms", 1, 3, True),
@@ -107,14 +108,15 @@ def main():
                    f"{ratios(data, key) if ratio else '–'} | {web} |")
 
     out.append("")
-    out.append("| Split | Start-up (ms) | Private memory at 5 s (MB) |")
-    out.append("|---|---|---|")
+    out.append("| Split, per pair | Start-up (ms) | Start-up CPU (ms) | Private memory at 5 s (MB) |")
+    out.append("|---|---|---|---|")
     for title, minuend, subtrahend in (
             ("Browser control's own share: floor + browser − floor", WEB, FLOOR),
             ("ScreenTint beyond floor + browser", ST, WEB)):
         s = differences(data, "startup_ms", minuend, subtrahend)
+        c = differences(data, "startup_cpu_ms", minuend, subtrahend)
         m = differences(data, "private_kb", minuend, subtrahend)
-        out.append(f"| {title} | {summary(s, 1, 0)} | {summary(m, 1024, 2)} |")
+        out.append(f"| {title} | {summary(s, 1, 0)} | {summary(c, 1, 0)} | {summary(m, 1024, 2)} |")
 
     stages = sorted(((statistics.median(v.values()), k.split(".", 1)[1])
                      for (p, k), v in data.items() if p == ST and k.startswith("window_ms.")))
