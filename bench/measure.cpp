@@ -106,15 +106,15 @@ std::wstring FindUnixPid(const std::wstring& exePath, const std::vector<std::wst
   return {};
 }
 
-// CPU time and scheduling counts summed over the process's Linux threads.
-struct SchedSample {
-  bool valid = false;
+// CPU time and scheduling counts of one Linux thread.
+struct ThreadCounts {
   unsigned long long cpuNs = 0;       // schedstat: time on a CPU
   unsigned long long timeslices = 0;  // schedstat: times the thread was put on a CPU
   unsigned long long voluntary = 0;   // blocking waits
-
-  int threads = 0;
 };
+
+// The process's threads by Linux thread id; empty without /proc.
+using SchedSample = std::map<std::wstring, ThreadCounts>;
 
 unsigned long long StatusField(const std::string& status, const char* key) {
   const auto at = status.find(key);
@@ -130,13 +130,31 @@ SchedSample SampleSched(const std::wstring& unixPid) {
     unsigned long long run = 0, wait = 0, slices = 0;
     if (std::sscanf(sched.c_str(), "%llu %llu %llu", &run, &wait, &slices) != 3) continue;
     const std::string status = ReadWholeFile(tasks + L"\\" + tid + L"\\status");
-    s.cpuNs += run;
-    s.timeslices += slices;
-    s.voluntary += StatusField(status, "\nvoluntary_ctxt_switches:");
-    ++s.threads;
-    s.valid = true;
+    s[tid] = {run, slices, StatusField(status, "\nvoluntary_ctxt_switches:")};
   }
   return s;
+}
+
+// What the threads did between two samples. A thread that ended in between took its
+// last counts with it: those are missing, and `ended` says how many threads did so.
+struct SchedDelta {
+  ThreadCounts total;
+  int threads = 0, started = 0, ended = 0;
+};
+
+SchedDelta Difference(const SchedSample& begin, const SchedSample& end) {
+  SchedDelta d;
+  for (const auto& [tid, e] : end) {
+    const auto b = begin.find(tid);
+    const ThreadCounts from = b == begin.end() ? ThreadCounts{} : b->second;
+    d.total.cpuNs += e.cpuNs - from.cpuNs;
+    d.total.timeslices += e.timeslices - from.timeslices;
+    d.total.voluntary += e.voluntary - from.voluntary;
+    ++d.threads;
+    if (b == begin.end()) ++d.started;
+  }
+  for (const auto& entry : begin) d.ended += end.count(entry.first) ? 0 : 1;
+  return d;
 }
 
 BOOL CALLBACK CollectWindow(HWND w, LPARAM lp) {
@@ -208,7 +226,9 @@ class Target {
     // CPU time until then barely depends on what else the machine is doing.
     const SchedSample cpu = SampleSched(unixPid_);
     Print(name_, "startup_ms", visible ? Fixed(*visible) : "n/a");
-    Print(name_, "startup_cpu_ms", visible && cpu.valid ? Fixed(cpu.cpuNs / 1e6) : "n/a");
+    Print(name_, "startup_cpu_ms",
+          visible && !cpu.empty() ? Fixed(Difference({}, cpu).total.cpuNs / 1e6) : "n/a");
+    Print(name_, "startup_threads", std::to_string(cpu.size()));
     // The order in which the windows appeared splits the start-up into its stages.
     std::vector<std::pair<double, std::wstring>> order;
     for (const auto& [cls, ms] : firstSeen) order.emplace_back(ms, cls);
@@ -326,34 +346,39 @@ void StartAndSettle(Target& t) {
   t.SampleMemory();
 }
 
-// ---- Idle: the same minute for every program still running ---------------------------------
+// ---- Idle: the same window of time for every program still running -------------------------
 
-void MeasureIdle(const std::vector<Target*>& targets, int seconds) {
+// Figures are scaled to one minute and printed under `prefix` ("idle" or "early_idle").
+void MeasureIdle(const std::vector<Target*>& targets, double ms, const std::string& prefix) {
   struct Begin {
     unsigned long long cpu;
     SchedSample sched;
   };
   std::vector<Begin> begin;
+  const double from = NowMs();
   for (Target* t : targets) begin.push_back({t->CpuTime(), SampleSched(t->UnixPid())});
-  Sleep(static_cast<DWORD>(seconds) * 1000);
+  Sleep(static_cast<DWORD>(ms));
+  const double perMinute = 60000.0 / (NowMs() - from);
+  auto key = [&](const char* name) { return (prefix + "_" + name); };
   for (std::size_t i = 0; i < targets.size(); ++i) {
     Target& t = *targets[i];
-    const double perMinute = 60.0 / seconds;
-    Print(t.Name(), "idle_cpu_ms", Fixed((t.CpuTime() - begin[i].cpu) / 1e4 * perMinute, 2));
+    Print(t.Name(), key("cpu_ms").c_str(),
+          Fixed((t.CpuTime() - begin[i].cpu) / 1e4 * perMinute, 2));
     const SchedSample end = SampleSched(t.UnixPid());
-    if (!begin[i].sched.valid || !end.valid) {
-      Print(t.Name(), "idle_sched_cpu_ms", "n/a");
-      Print(t.Name(), "idle_wakeups", "n/a");
+    if (begin[i].sched.empty() || end.empty()) {
+      Print(t.Name(), key("sched_cpu_ms").c_str(), "n/a");
+      Print(t.Name(), key("wakeups").c_str(), "n/a");
       continue;
     }
-    Print(t.Name(), "idle_sched_cpu_ms",
-          Fixed((end.cpuNs - begin[i].sched.cpuNs) / 1e6 * perMinute, 3));
+    const SchedDelta d = Difference(begin[i].sched, end);
+    Print(t.Name(), key("sched_cpu_ms").c_str(), Fixed(d.total.cpuNs / 1e6 * perMinute, 3));
     // A thread that blocks must be woken to run again: its voluntary switches count the
     // wake-ups. Preemptions, and so time slices, depend on the machine's other load.
-    Print(t.Name(), "idle_wakeups", Fixed((end.voluntary - begin[i].sched.voluntary) * perMinute, 0));
-    Print(t.Name(), "idle_timeslices",
-          Fixed((end.timeslices - begin[i].sched.timeslices) * perMinute, 0));
-    Print(t.Name(), "threads", std::to_string(end.threads));
+    Print(t.Name(), key("wakeups").c_str(), Fixed(d.total.voluntary * perMinute, 1));
+    Print(t.Name(), key("timeslices").c_str(), Fixed(d.total.timeslices * perMinute, 1));
+    Print(t.Name(), key("threads").c_str(), std::to_string(d.threads));
+    Print(t.Name(), key("threads_started").c_str(), std::to_string(d.started));
+    Print(t.Name(), key("threads_ended").c_str(), std::to_string(d.ended));
   }
 }
 
@@ -505,14 +530,17 @@ int Main(int argc, wchar_t** argv) {
     web.Close();
   }
   if (o.idleSeconds > 0) {
-    // Idle begins once the media window has come up at 30 s (or would have).
+    // The wait for the media window is idle too, with no timer due before 30 s.
+    const double early = app.StartedAt() + 29500 - NowMs();
+    if (early >= 5000) MeasureIdle({&app, &floor}, early, "early_idle");
+    // The minute begins once the media window has come up at 30 s (or would have).
     e2e::WaitUntil([&] { return app.VisibleWindowOfClass(L"TForm3") != nullptr; },
                    e2e::Ms(std::max<long long>(0, static_cast<long long>(app.StartedAt() + 31000 - NowMs()))),
                    e2e::Ms(50));
     const double mediaShown = NowMs() - app.StartedAt();
     Print("screentint", "media_shown_ms", app.VisibleWindowOfClass(L"TForm3") ? Fixed(mediaShown, 0) : "n/a");
     Sleep(1500);
-    MeasureIdle({&app, &floor}, o.idleSeconds);
+    MeasureIdle({&app, &floor}, o.idleSeconds * 1000.0, "idle");
   }
   floor.Close();
   e2e::Pump(e2e::Ms(300));

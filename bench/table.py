@@ -18,6 +18,8 @@ FIGURES = [
     ("Idle CPU per minute, scheduler (ms)", "idle_sched_cpu_ms", 1, 3, True),
     ("Idle CPU per minute, GetProcessTimes (ms)", "idle_cpu_ms", 1, 1, False),
     ("Wake-ups per idle minute", "idle_wakeups", 1, 0, True),
+    ("Idle CPU per minute before the media window (ms)", "early_idle_sched_cpu_ms", 1, 3, False),
+    ("Wake-ups per minute before the media window", "early_idle_wakeups", 1, 1, False),
     ("Apply latency (ms)", "apply_ms", 1, 0, False),
     ("Executable, x86, stripped (KB)", "size_x86_kb", 1, 0, True),
     ("Executable, x64, stripped (KB)", "size_x64_kb", 1, 0, True),
