@@ -4,8 +4,11 @@
 
 #include <shellapi.h>
 
+#include "Unit2.h"
+#include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
+#include "build_config.h"
 #include "crash_reporter.h"
 #include "geometry.h"
 #include "ini_file.h"
@@ -37,12 +40,25 @@ void ReleaseOnFatalError() {
 }  // namespace
 
 TForm1::TForm1()
-    : TForm(L"TForm1", desc::kForm1), lblHotKey(*this, desc::kForm1.Find("lblHotKey")) {
+    : TForm(L"TForm1", desc::kForm1),
+      pmTrayIcon(*this, desc::kForm1.Find("pmTrayIcon")),
+      ExitX1(*this, desc::kForm1.Find("ExitX1")),
+      lblHotKey(*this, desc::kForm1.Find("lblHotKey")),
+      O1(*this, desc::kForm1.Find("O1")),
+      N1(*this, desc::kForm1.Find("N1")),
+      A1(*this, desc::kForm1.Find("A1")),
+      N2(*this, desc::kForm1.Find("N2")) {
+  ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
+  O1.OnClick = Bind(this, &TForm1::O1Click);
+  A1.OnClick = Bind(this, &TForm1::A1Click);
   OnCreate = Bind(this, &TForm1::FormCreate);
   OnShow = Bind(this, &TForm1::FormShow);
   OnDestroy = Bind(this, &TForm1::FormDestroy);
   SetFatalCleanup(&ReleaseOnFatalError);
 }
+
+// OnDestroy and the components' windows must go while the members still exist.
+TForm1::~TForm1() { BeforeDestruction(); }
 
 void TForm1::CreateWnd() {
   TForm::CreateWnd();
@@ -55,16 +71,25 @@ void TForm1::FormCreate(TObject*) {
   LoadSettings();
   RegisterHotKeyIfFree();
   NotifyTrayIcon(NIM_ADD);
+  FitToScreen();
+}
 
+void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);
   const auto layout =
       ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN),
                            {work.left, work.top, work.right, work.bottom}, lblHotKey.Width(),
                            lblHotKey.Height());
-  SetBounds(layout.bounds.left, layout.bounds.top, layout.bounds.Width(), layout.bounds.Height());
+  // A maximised overlay keeps the bounds the system gives it.
+  if (WindowState() != TWindowState::wsMaximized) {
+    SetBounds(layout.bounds.left, layout.bounds.top, layout.bounds.Width(),
+              layout.bounds.Height());
+  }
   lblHotKey.SetTop(layout.labelOrigin.y);
   lblHotKey.SetLeft(layout.labelOrigin.x);
+  // After a mode change the system may hand the window a fresh surface; paint it whole.
+  if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void TForm1::FormShow(TObject*) { ShowWindow(Application->Handle(), SW_HIDE); }
@@ -104,7 +129,13 @@ void TForm1::SaveSettings() {
 
 void TForm1::RegisterHotKeyIfFree() {
   const std::string name(kHotKeyAtomName);
-  if (GlobalFindAtomA(name.c_str()) != 0) return;
+  if (const ATOM existing = GlobalFindAtomA(name.c_str())) {
+    // A copy that died without its cleanup leaves the atom but no hotkey behind it.
+    // The registration only succeeds when no window holds Ctrl+Alt+R, so a live copy
+    // keeps its hotkey; the atom is taken over without adding a second reference.
+    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) HotKeyId = existing;
+    return;
+  }
   HotKeyId = GlobalAddAtomA(name.c_str());
   RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R');
 }
@@ -126,4 +157,84 @@ void TForm1::NotifyTrayIcon(DWORD message) {
   Shell_NotifyIconW(message, &nid);
 }
 
-bool TForm1::MessageHandler(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+void OpenHomePage(HWND owner) {
+  ShellExecuteW(owner, L"open", L"Explorer.exe", HomePageUrl, nullptr, SW_SHOWNORMAL);
+}
+
+void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
+
+void TForm1::O1Click(TObject*) { ShowSettingsDialog(); }
+
+void TForm1::ExitX1Click(TObject*) { Close(); }
+
+void TForm1::WMHotKey(WPARAM id) {
+  if (id == HotKeyId) ShowSettingsDialog();
+}
+
+void TForm1::WMTrayIcon(LPARAM mouseMessage) {
+  if (mouseMessage == WM_RBUTTONDOWN) {
+    SetForegroundWindow(Handle());
+    POINT at{};
+    GetCursorPos(&at);
+    pmTrayIcon.Popup(at.x, at.y);
+  }
+  if (mouseMessage == WM_LBUTTONDBLCLK) {
+    // Nothing may come of a double-click on the icon but hiding or showing.
+    try {
+      if (IsWindowVisible(Handle())) {
+        Hide();
+      } else {
+        Show();
+      }
+    } catch (...) {
+    }
+  }
+}
+
+bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // Sent to every top-level window when the taskbar (re)starts: its icons are gone.
+  static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  if (msg == taskbarCreated && msg != 0) {
+    NotifyTrayIcon(NIM_ADD);
+    result = 0;
+    return true;
+  }
+  switch (msg) {
+    case WM_DISPLAYCHANGE:
+      FitToScreen();
+      return false;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) FitToScreen();
+      return false;
+    case WM_HOTKEY:
+      WMHotKey(wParam);
+      break;
+    case kTrayCallbackMessage:
+      WMTrayIcon(lParam);
+      break;
+    default:
+      return false;
+  }
+  result = 0;
+  return true;
+}
+
+namespace {
+
+// Bottom right of the full screen, the work area playing no part; Top first, then Left.
+void PlaceAndShowMediaWindow() {
+  const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
+                                         GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
+                                         Form3->Height());
+  Form3->SetTop(origin.y);
+  Form3->SetLeft(origin.x);
+  Form3->Show();
+}
+
+}  // namespace
+
+void TForm1::Timer1Timer(TObject*) { PlaceAndShowMediaWindow(); }
+
+void TForm1::Timer2Timer(TObject*) { Timer1.SetEnabled(false); }
+
+void TForm1::Timer3Timer(TObject*) { PlaceAndShowMediaWindow(); }

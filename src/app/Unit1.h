@@ -4,15 +4,28 @@
 
 #include "form.h"
 #include "label.h"
+#include "popup_menu.h"
+#include "timer.h"
 
 // The overlay: borderless, topmost, click-through and layered over the primary screen.
 class TForm1 : public st::TForm {
  public:
   TForm1();
+  ~TForm1() override;
 
   void SaveSettings();
 
+  st::TPopupMenu pmTrayIcon;
+  st::TMenuItem ExitX1;
   st::TLabel lblHotKey;
+  st::TMenuItem O1;
+  st::TMenuItem N1;
+  st::TMenuItem A1;
+  st::TMenuItem N2;
+  // Each timer starts as it is made, while the description is read, before FormCreate.
+  st::TTimer Timer1{*this, st::desc::kForm1.Find("Timer1"), st::Bind(this, &TForm1::Timer1Timer)};
+  st::TTimer Timer2{*this, st::desc::kForm1.Find("Timer2"), st::Bind(this, &TForm1::Timer2Timer)};
+  st::TTimer Timer3{*this, st::desc::kForm1.Find("Timer3"), st::Bind(this, &TForm1::Timer3Timer)};
 
  protected:
   void CreateWnd() override;
@@ -22,13 +35,26 @@ class TForm1 : public st::TForm {
   void FormCreate(st::TObject* sender);
   void FormShow(st::TObject* sender);
   void FormDestroy(st::TObject* sender);
+  void A1Click(st::TObject* sender);
+  void O1Click(st::TObject* sender);
+  void ExitX1Click(st::TObject* sender);
+  void WMHotKey(WPARAM id);
+  void WMTrayIcon(LPARAM mouseMessage);
+  void Timer1Timer(st::TObject* sender);
+  void Timer2Timer(st::TObject* sender);
+  void Timer3Timer(st::TObject* sender);
 
   std::wstring GetIniFileName();
   void LoadSettings();
+  // Full screen width, down to the work area's bottom; the label inside its corner.
+  void FitToScreen();
   void RegisterHotKeyIfFree();
   void ReleaseHotKey();
   void NotifyTrayIcon(DWORD message);
 };
+
+// Asks the shell to open the maker's download site, with owner as the owner window.
+void OpenHomePage(HWND owner);
 
 extern TForm1* Form1;
 extern std::uint32_t HotKeyId;

@@ -1,17 +1,24 @@
 #include <windows.h>
 
 #include "Unit1.h"
+#include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
 #include "crash_reporter.h"
+#include "fault_injection.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   st::InstallCrashReporter();
   st::TApplication app;
+#ifdef ST_INJECT_FAULT
+  // Test variants of the program prove a failure path the system would not take.
+  st::InjectFault(st::FaultPoint::ST_INJECT_FAULT);
+#endif
   try {
     app.Initialize();
     app.SetTitle(st::kTitleGb2312, st::kTitle);
     app.CreateForm(Form1);
+    app.CreateForm(Form3);
     app.Run();
   } catch (...) {
     // A failure while a form is being loaded ends the start-up.

@@ -18,8 +18,10 @@ namespace {
 constexpr Font kSongTi12{kGb2312Charset, L"宋体", -12, clWindowText};
 constexpr Font kHotKeyLabelFont{kGb2312Charset, L"宋体", -12, clBtnHighlight};
 
+constexpr std::string_view kTrayMenuItems[] = {"A1", "N2", "O1", "N1", "ExitX1"};
+
 constexpr Component kForm1Components[] = {
-    {.name = "pmTrayIcon", .kind = Kind::PopupMenu},
+    {.name = "pmTrayIcon", .kind = Kind::PopupMenu, .items = kTrayMenuItems},
     {.name = "ExitX1", .kind = Kind::MenuItem, .caption = L"退出(&X)"},
     {.name = "lblHotKey", .kind = Kind::Label, .left = 12, .top = 12, .width = 120, .height = 12,
      .caption = L"系统热键(CTRL+ALT+R)", .font = &kHotKeyLabelFont},

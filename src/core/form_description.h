@@ -33,6 +33,7 @@ struct Component {
   const Font* font = nullptr;  // null: the form's font
   unsigned interval = 0;       // timers
   int minValue = 0, maxValue = 0, value = 0;  // spin fields
+  std::span<const std::string_view> items = {};  // popup menus: item names in menu order
 };
 
 struct Form {

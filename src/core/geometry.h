@@ -41,4 +41,10 @@ constexpr int ScaleFrom96(int value, int dpi) {
   return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96);
 }
 
+// OLE extents are in hundredths of a millimetre; rounded as MulDiv rounds.
+constexpr int PixelsToHimetric(int pixels, int dpi) {
+  const long long scaled = static_cast<long long>(pixels) * 2540;
+  return static_cast<int>(scaled >= 0 ? (scaled + dpi / 2) / dpi : (scaled - dpi / 2) / dpi);
+}
+
 }  // namespace st

@@ -28,6 +28,8 @@ class TForm;
 class TComponent : public TObject {
  public:
   TComponent(TForm& owner, const desc::Component& description);
+  // Leaves the owner's list, so a form outliving its member components never calls them.
+  ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 

@@ -15,13 +15,27 @@ using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
                                           PMINIDUMP_EXCEPTION_INFORMATION,
                                           PMINIDUMP_USER_STREAM_INFORMATION,
                                           PMINIDUMP_CALLBACK_INFORMATION);
+using SymSetOptionsFn = DWORD(WINAPI*)(DWORD);
+using SymInitializeFn = BOOL(WINAPI*)(HANDLE, PCWSTR, BOOL);
+using SymCleanupFn = BOOL(WINAPI*)(HANDLE);
+
+template <class Fn>
+Fn Proc(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
 
 bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
   // Loaded only when needed: a process that never crashes never maps dbghelp.
   const HMODULE dbghelp = LoadLibraryW(L"dbghelp.dll");
   if (!dbghelp) return false;
-  auto write = reinterpret_cast<MiniDumpWriteDumpFn>(
-      reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")));
+  auto write = Proc<MiniDumpWriteDumpFn>(dbghelp, "MiniDumpWriteDump");
+  // A dump needs the module list, not symbols. Left to itself the writer would load
+  // every module's symbols first, which takes seconds and more on a loaded machine.
+  auto setOptions = Proc<SymSetOptionsFn>(dbghelp, "SymSetOptions");
+  auto initialize = Proc<SymInitializeFn>(dbghelp, "SymInitializeW");
+  auto cleanup = Proc<SymCleanupFn>(dbghelp, "SymCleanup");
+  if (setOptions) setOptions(SYMOPT_DEFERRED_LOADS);
+  const bool symbols = initialize && cleanup && initialize(GetCurrentProcess(), nullptr, FALSE);
   bool ok = false;
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -31,6 +45,7 @@ bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
                info ? &mei : nullptr, nullptr, nullptr) != FALSE;
   }
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (symbols) cleanup(GetCurrentProcess());
   return ok;
 }
 

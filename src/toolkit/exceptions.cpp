@@ -1,5 +1,7 @@
 #include "exceptions.h"
 
+#include <cwchar>
+
 #include "text.h"
 
 namespace st {
@@ -7,7 +9,10 @@ namespace st {
 Exception::Exception(std::wstring message)
     : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
-std::wstring SystemErrorMessage(DWORD code) {
+namespace {
+
+// The system's own text for a code, without the trailing line break; empty if none.
+std::wstring SystemText(DWORD code) {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -17,6 +22,13 @@ std::wstring SystemErrorMessage(DWORD code) {
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
     text.pop_back();
   }
+  return text;
+}
+
+}  // namespace
+
+std::wstring SystemErrorMessage(DWORD code) {
+  std::wstring text = SystemText(code);
   if (text.empty()) text = L"System Error.  Code: " + std::to_wstring(code) + L".";
   return text;
 }
@@ -27,8 +39,19 @@ void RaiseLastOSError() {
 }
 
 HRESULT HrCheck(HRESULT hr) {
-  if (FAILED(hr)) throw EOleError(hr, SystemErrorMessage(static_cast<DWORD>(hr)));
+  if (FAILED(hr)) throw EOleError(hr, OleErrorMessage(hr));
   return hr;
+}
+
+std::wstring OleErrorMessage(HRESULT hr) {
+  std::wstring text = SystemText(static_cast<DWORD>(hr));
+  if (text.empty()) {
+    // Many COM codes have no system text; the code in hex is what a reader can look up.
+    wchar_t code[16];
+    swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
+    text = std::wstring(L"OLE error ") + code;
+  }
+  return text;
 }
 
 std::wstring FormatMessageText(std::wstring_view format, std::wstring_view arg) {

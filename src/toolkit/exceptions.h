@@ -36,6 +36,12 @@ class EOleError : public Exception {
   HRESULT hr_;
 };
 
+// A system resource, such as a timer, ran out.
+class EOutOfResources : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // The system's text for an error code, without the trailing line break.
 std::wstring SystemErrorMessage(DWORD code);
 
@@ -50,6 +56,8 @@ T Win32Check(T result) {
 
 // Raises a failed HRESULT as an exception.
 HRESULT HrCheck(HRESULT hr);
+// The system's text for a COM failure code, or "OLE error 80040154" when it has none.
+std::wstring OleErrorMessage(HRESULT hr);
 
 // "%s" in the format replaced by the argument, once.
 std::wstring FormatMessageText(std::wstring_view format, std::wstring_view arg);

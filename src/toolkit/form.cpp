@@ -48,6 +48,8 @@ TComponent::TComponent(TForm& owner, const desc::Component& description)
   owner.AddComponent(this);
 }
 
+TComponent::~TComponent() { owner_.RemoveComponent(this); }
+
 TForm::TForm(const wchar_t* className, const desc::Form& d)
     : className_(className),
       description_(d),

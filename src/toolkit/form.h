@@ -91,6 +91,9 @@ class TForm : public TObject, public TWindowBase {
  private:
   friend class TComponent;
   void AddComponent(TComponent* component) { components_.push_back(component); }
+  void RemoveComponent(TComponent* component) noexcept {
+    std::erase(components_, component);
+  }
   RECT OuterRect() const;
   void ApplyLayeredAttributes();
   void RebuildBrush();

@@ -44,5 +44,17 @@ TEST(FormDescriptions, ComponentsFitTheirFormUnlessMeantToBeCut) {
   }
 }
 
+TEST(FormDescriptions, TrayMenuListsItsItemsInMenuOrder) {
+  const Component& menu = kForm1.Find("pmTrayIcon");
+  ASSERT_EQ(menu.kind, Kind::PopupMenu);
+  std::wstring captions;
+  for (std::string_view item : menu.items) {
+    const Component& c = kForm1.Find(item);
+    EXPECT_EQ(c.kind, Kind::MenuItem) << item;
+    captions.append(c.caption).append(L"|");
+  }
+  EXPECT_EQ(captions, L"Tarvelo(&A)...|-|亮度设置(&O)...|-|退出(&X)|");
+}
+
 }  // namespace
 }  // namespace st::desc

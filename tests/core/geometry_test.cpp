@@ -42,5 +42,16 @@ TEST(ScaleFrom96, RoundsLikeMulDiv) {
   EXPECT_EQ(ScaleFrom96(75, 120), 94);    // 93.75
 }
 
+// The browser control's stored extent: 500 px at 96 dpi is 13229 hundredths of a mm,
+// and the same physical size at another dpi gives the same extent.
+TEST(PixelsToHimetric, KeepsThePhysicalSize) {
+  const struct {
+    int pixels, dpi, himetric;
+  } cases[] = {{500, 96, 13229}, {625, 120, 13229}, {750, 144, 13229}, {1, 96, 26}, {0, 96, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PixelsToHimetric(c.pixels, c.dpi), c.himetric) << c.pixels << " at " << c.dpi;
+  }
+}
+
 }  // namespace
 }  // namespace st

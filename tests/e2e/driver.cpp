@@ -1,7 +1,11 @@
 #include "driver.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -256,6 +260,293 @@ void Click(int x, int y, bool right) {
   in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
   SendInput(2, in, sizeof(INPUT));
   Pump(50ms);
+}
+
+void DoubleClick(int x, int y) {
+  MoveMouse(x, y);
+  INPUT in[4]{};
+  for (int i = 0; i < 4; ++i) {
+    in[i].type = INPUT_MOUSE;
+    in[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+  }
+  SendInput(4, in, sizeof(INPUT));
+  Pump(100ms);
+}
+
+void ClickCentre(HWND wnd) {
+  const RECT r = WindowRect(wnd);
+  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+std::vector<COLORREF> CaptureScreen(const RECT& area) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  std::vector<COLORREF> pixels(static_cast<size_t>(w) * h);
+  const auto* quad = static_cast<const RGBQUAD*>(bits);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = RGB(quad[i].rgbRed, quad[i].rgbGreen, quad[i].rgbBlue);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+RECT InkBounds(const RECT& area, COLORREF ink) {
+  const std::vector<COLORREF> pixels = CaptureScreen(area);
+  const int w = area.right - area.left;
+  RECT bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i] != ink) continue;
+    const LONG x = area.left + static_cast<LONG>(i % w), y = area.top + static_cast<LONG>(i / w);
+    bounds.left = std::min(bounds.left, x);
+    bounds.top = std::min(bounds.top, y);
+    bounds.right = std::max(bounds.right, x + 1);
+    bounds.bottom = std::max(bounds.bottom, y + 1);
+  }
+  return bounds;
+}
+
+bool HasTaskbarButton(const Program& app) {
+  for (HWND w : app.TopLevelWindows()) {
+    if (IsWindowVisible(w) && !GetWindow(w, GW_OWNER) && !(ExStyle(w) & WS_EX_TOOLWINDOW)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+HWND VisibleWindowOfClass(const Program& app, std::wstring_view className) {
+  for (HWND w : app.TopLevelWindows()) {
+    if (IsWindowVisible(w) && ClassName(w) == className) return w;
+  }
+  return nullptr;
+}
+
+HWND FocusOf(HWND windowOfThread) {
+  GUITHREADINFO info{sizeof info};
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(windowOfThread, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+HWND WaitForMessageBox(const Program& app, Ms timeout) {
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = VisibleWindowOfClass(app, L"#32770")) != nullptr; }, timeout);
+  return box;
+}
+
+std::wstring MessageBoxText(HWND box) {
+  // The message is the static control with the most text; the other holds the icon.
+  std::wstring text;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) != L"Static") continue;
+    std::wstring t = WindowText(child);
+    if (t.size() > text.size()) text = std::move(t);
+  }
+  return text;
+}
+
+std::optional<POINT> TrayIconCentre(int index) {
+  const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  if (!tray || !IsWindowVisible(tray)) return std::nullopt;
+  // The window manager places the tray once it appears: wait until it has settled.
+  RECT last = WindowRect(tray);
+  for (int steady = 0, tries = 0; steady < 6 && tries < 60; ++tries) {
+    Pump(50ms);
+    const RECT now = WindowRect(tray);
+    steady = EqualRect(&now, &last) ? steady + 1 : 0;
+    last = now;
+  }
+  RECT c{};
+  GetClientRect(tray, &c);
+  // Icons are square cells of the tray's height, left to right.
+  POINT p{c.bottom / 2 + index * c.bottom, c.bottom / 2};
+  ClientToScreen(tray, &p);
+  return p;
+}
+
+bool TrayHasIcon(HWND owner) {
+  // Modifying nothing succeeds exactly when the shell knows the icon.
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  nid.hWnd = owner;
+  nid.uID = 0;
+  nid.uFlags = 0;
+  return Shell_NotifyIconW(NIM_MODIFY, &nid) != FALSE;
+}
+
+HWND FindPopupMenu() {
+  HWND menu = nullptr;
+  while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+    if (IsWindowVisible(menu)) return menu;
+  }
+  return nullptr;
+}
+
+std::wstring AtomLeakerPath() { return ToWindowsPath(Widen(ST_ATOM_LEAKER)); }
+
+DWORD RunToEnd(const std::wstring& exe, Ms timeout) {
+  std::wstring cmd = L"\"" + exe + L"\"";
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    throw std::runtime_error("cannot start a helper program");
+  }
+  CloseHandle(pi.hThread);
+  DWORD code = STILL_ACTIVE;
+  if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(pi.hProcess, &code);
+  } else {
+    TerminateProcess(pi.hProcess, 99);
+  }
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+std::string IniSection() {
+  return "[Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7]\r\n";
+}
+
+std::string IniWith(std::string_view color, std::string_view av) {
+  return IniSection() + "Color=" + std::string(color) + "\r\nAV=" + std::string(av) + "\r\n";
+}
+
+namespace {
+
+constexpr const wchar_t* kUrlSchemes[] = {L"http", L"https"};
+
+std::wstring LaunchRecorderPath() { return ToWindowsPath(Widen(ST_LAUNCH_RECORDER)); }
+
+// Wine's class root is the machine's classes, not merged with the user's, so the
+// handlers are swapped there and put back afterwards.
+std::wstring UrlCommandKey(const wchar_t* scheme) {
+  return std::wstring(L"Software\\Classes\\") + scheme + L"\\shell\\open\\command";
+}
+
+}  // namespace
+
+BrowserStandIn::BrowserStandIn() : folder_(L"browser") {
+  const std::wstring command = L"\"" + LaunchRecorderPath() + L"\" \"%1\"";
+  for (const wchar_t* scheme : kUrlSchemes) {
+    wchar_t saved[1024] = {};
+    DWORD size = sizeof saved;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(scheme).c_str(), nullptr, RRF_RT_REG_SZ,
+                     nullptr, saved, &size) != ERROR_SUCCESS) {
+      saved[0] = 0;
+    }
+    saved_.emplace_back(saved);
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(scheme).c_str(), nullptr, REG_SZ,
+                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  }
+  // Inherited down the chain: the program, the shell's helper, the recorder.
+  SetEnvironmentVariableW(L"ST_LAUNCH_LOG", (folder_ / L"launches.txt").c_str());
+}
+
+BrowserStandIn::~BrowserStandIn() {
+  SetEnvironmentVariableW(L"ST_LAUNCH_LOG", nullptr);
+  for (size_t i = 0; i < saved_.size(); ++i) {
+    const std::wstring& value = saved_[i];
+    if (value.empty()) {
+      RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(kUrlSchemes[i]).c_str(), nullptr);
+    } else {
+      RegSetKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(kUrlSchemes[i]).c_str(), nullptr, REG_SZ,
+                      value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+  }
+}
+
+std::vector<BrowserStandIn::Launch> BrowserStandIn::Launches() const {
+  std::vector<Launch> launches;
+  const std::string bytes = ReadFileBytes(folder_ / L"launches.txt");
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = bytes.substr(start, end - start);
+    const size_t tab = line.find('\t');
+    launches.push_back({line.substr(0, tab),
+                        static_cast<DWORD>(std::stoul(tab == std::string::npos ? "0" : line.substr(tab + 1)))});
+  }
+  return launches;
+}
+
+DWORD BrowserStandIn::WatchHandOn(DWORD programPid, std::wstring_view childImage, Ms timeout) const {
+  // The child lives only as long as it takes to hand the address on: look often.
+  DWORD child = 0;
+  WaitUntil([&] {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof entry};
+    for (BOOL ok = Process32FirstW(snapshot, &entry); ok && !child;
+         ok = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ParentProcessID == programPid &&
+          _wcsicmp(entry.szExeFile, std::wstring(childImage).c_str()) == 0) {
+        child = entry.th32ProcessID;
+      }
+    }
+    CloseHandle(snapshot);
+    return child != 0 || !Launches().empty();
+  }, timeout, 5ms);
+  WaitUntil([&] { return !Launches().empty(); }, timeout);
+  return child;
+}
+
+std::vector<std::wstring> TrayTips() {
+  std::vector<std::wstring> tips;
+  const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  if (!tray) return tips;
+  DWORD shell = 0;
+  GetWindowThreadProcessId(tray, &shell);
+  const HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, shell);
+  if (!process) return tips;
+  // The tooltips copy into the shell's own memory, so the request lives there too.
+  constexpr size_t kTextOffset = 512;
+  auto* remote = static_cast<char*>(
+      VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  HWND tip = nullptr;
+  while (remote && (tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr))) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(tip, &owner);
+    if (owner != shell) continue;
+    const LRESULT count = SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof info;
+      info.lpszText = reinterpret_cast<wchar_t*>(remote + kTextOffset);
+      const wchar_t none = 0;
+      WriteProcessMemory(process, remote + kTextOffset, &none, sizeof none, nullptr);
+      WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+      if (!SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote))) continue;
+      wchar_t text[80] = {};
+      ReadProcessMemory(process, remote + kTextOffset, text, sizeof text - sizeof(wchar_t), nullptr);
+      tips.emplace_back(text);
+    }
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return tips;
+}
+
+HWND OpenTrayMenu(int index) {
+  const auto icon = TrayIconCentre(index);
+  if (!icon) return nullptr;
+  MoveMouse(icon->x + 40, icon->y + 40);
+  Click(icon->x, icon->y, true);
+  HWND menu = nullptr;
+  WaitUntil([&] { return (menu = FindPopupMenu()) != nullptr; }, 3s);
+  if (menu) {
+    const RECT r = WindowRect(menu);
+    MoveMouse(r.right + 60, r.top);
+  }
+  return menu;
 }
 
 COLORREF ScreenPixel(int x, int y) {

@@ -43,6 +43,11 @@ class TempFolder {
   std::wstring path_;
 };
 
+// The settings file's section line for the title, as the program writes it (GB2312).
+std::string IniSection();
+// A settings file with both keys.
+std::string IniWith(std::string_view color, std::string_view av);
+
 struct LaunchOptions {
   std::optional<std::string> ini;  // bytes of a prepared settings file
   WORD showState = SW_SHOWNORMAL;
@@ -91,12 +96,69 @@ class Program {
   DWORD pid_ = 0;
 };
 
+// A window gets a taskbar button when it is visible, unowned and not a tool window.
+bool HasTaskbarButton(const Program& app);
+// The visible top-level window of the program with that class, if any.
+HWND VisibleWindowOfClass(const Program& app, std::wstring_view className);
+// The thread's keyboard focus, seen from outside.
+HWND FocusOf(HWND windowOfThread);
+// The first message box the program shows, and its text.
+HWND WaitForMessageBox(const Program& app, Ms timeout = 5s);
+std::wstring MessageBoxText(HWND box);
+
+// The Wine system tray: the centre of the index-th icon, in screen coordinates.
+std::optional<POINT> TrayIconCentre(int index);
+// Whether the tray holds the icon (id 0) of that window.
+bool TrayHasIcon(HWND owner);
+// The tips of all icons in the tray, read from the shell's tooltips.
+std::vector<std::wstring> TrayTips();
+// Presses the right button on the index-th icon and waits for the menu; the pointer
+// is then moved off the menu, so that no item is highlighted by it.
+HWND OpenTrayMenu(int index = 0);
+// A visible popup menu of any process.
+HWND FindPopupMenu();
+
+// While it lives, web addresses opened through the shell reach a recorder instead of
+// a browser. It notes each address and the program that asked the shell for it.
+class BrowserStandIn {
+ public:
+  BrowserStandIn();
+  ~BrowserStandIn();
+  BrowserStandIn(const BrowserStandIn&) = delete;
+  BrowserStandIn& operator=(const BrowserStandIn&) = delete;
+  struct Launch {
+    std::string address;
+    DWORD startedBy = 0;  // the process that asked the shell for the address
+    bool operator==(const Launch&) const = default;
+  };
+  std::vector<Launch> Launches() const;
+  // Watches the program start a child with that image name, which then hands an
+  // address on to the browser; returns the child's id (0 when none was seen).
+  DWORD WatchHandOn(DWORD programPid, std::wstring_view childImage, Ms timeout = 10s) const;
+
+ private:
+  TempFolder folder_;
+  std::vector<std::wstring> saved_;
+};
+// Adds the hotkey's atom and exits without deleting it.
+std::wstring AtomLeakerPath();
+// Runs a program to its end; returns its exit code.
+DWORD RunToEnd(const std::wstring& exe, Ms timeout = 10s);
+
 // Input as a user makes it, through SendInput.
 void PressKeys(std::initializer_list<WORD> chord);  // down in order, up in reverse
 void PressKey(WORD vk);
 void TypeText(std::wstring_view text);
 void MoveMouse(int x, int y);
 void Click(int x, int y, bool right = false);
+void DoubleClick(int x, int y);
+void ClickCentre(HWND wnd);
+
+// A screen area as composited, row by row.
+std::vector<COLORREF> CaptureScreen(const RECT& area);
+// The bounds of the pixels of one colour within an area (empty when there are none),
+// such as the hotkey label's text, which is painted rather than a window.
+RECT InkBounds(const RECT& area, COLORREF ink);
 
 // Screen contents as composited.
 COLORREF ScreenPixel(int x, int y);

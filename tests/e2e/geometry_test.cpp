@@ -5,24 +5,6 @@
 namespace e2e {
 namespace {
 
-// Reads the hotkey label's text pixels off the screen: the label is painted, not a window.
-RECT LabelInkBounds(RECT area, COLORREF ink) {
-  RECT ink_bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-  HDC dc = GetDC(nullptr);
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) {
-      if (GetPixel(dc, x, y) == ink) {
-        ink_bounds.left = std::min<LONG>(ink_bounds.left, x);
-        ink_bounds.top = std::min<LONG>(ink_bounds.top, y);
-        ink_bounds.right = std::max<LONG>(ink_bounds.right, x + 1);
-        ink_bounds.bottom = std::max<LONG>(ink_bounds.bottom, y + 1);
-      }
-    }
-  }
-  ReleaseDC(nullptr, dc);
-  return ink_bounds;
-}
-
 // Runs on every harness; the 30 px taskbar run (scripts/with-wine --strut 30) checks the
 // published numbers too.
 TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
@@ -52,7 +34,7 @@ TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
   const COLORREF ink = GetSysColor(COLOR_BTNHIGHLIGHT);
   Pump(300ms);
   const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
-  const RECT inkBounds = LabelInkBounds(corner, ink);
+  const RECT inkBounds = InkBounds(corner, ink);
   ASSERT_LT(inkBounds.left, inkBounds.right) << "no label text in the corner";
   EXPECT_LE(inkBounds.right, work.right - 2);
   EXPECT_GE(inkBounds.right, work.right - 2 - 8);

@@ -5,10 +5,6 @@
 namespace e2e {
 namespace {
 
-std::string Section() {
-  return std::string("[Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7]\r\n");
-}
-
 BYTE OverlayAlpha(HWND overlay) {
   const auto layered = GetLayered(overlay);
   return layered ? layered->alpha : 0;
@@ -37,7 +33,7 @@ TEST(SettingsFile, AnotherTitlesSectionIsIgnoredAndLeftAlone) {
 
 TEST(SettingsFile, WorksFromAFolderNamedOutsideTheAnsiCodePage) {
   // 乗 and 表 end in byte 0x5C in GBK and Shift-JIS: no path separator hides in them.
-  Program app({.ini = Section() + "Color=0x0000FF\r\nAV=77\r\n", .folderHint = L"屏幕乗表"});
+  Program app({.ini = IniSection() + "Color=0x0000FF\r\nAV=77\r\n", .folderHint = L"屏幕乗表"});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(OverlayAlpha(overlay), 77);
@@ -48,7 +44,7 @@ TEST(SettingsFile, OpacityKeepsTheLowEightBits) {
   const std::pair<const char*, int> cases[] = {{"0", 0}, {"300", 44}, {"-1", 255}, {"256", 0}};
   for (const auto& [text, alpha] : cases) {
     SCOPED_TRACE(text);
-    Program app({.ini = Section() + "AV=" + text + "\r\n"});
+    Program app({.ini = IniSection() + "AV=" + text + "\r\n"});
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(OverlayAlpha(overlay), alpha);

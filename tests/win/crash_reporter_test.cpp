@@ -50,8 +50,9 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   ASSERT_TRUE(CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   CloseHandle(pi.hThread);
 
+  // Wine's minidump writer takes 6-8 s here and much longer on a busy machine.
   Box box{pi.dwProcessId};
-  for (int i = 0; i < 200 && !box.wnd; ++i) {
+  for (int i = 0; i < 600 && !box.wnd; ++i) {
     EnumWindows(&FindBoxOf, reinterpret_cast<LPARAM>(&box));
     if (!box.wnd) Sleep(50);
   }

@@ -73,4 +73,29 @@ TEST(CentralHandler, AnExceptionInOnCreateSkipsTheRestAndCreationGoesOn) {
   EXPECT_NE(form.Handle(), nullptr);  // the form is usable
 }
 
+// A COM code reads as the system's text, or as the code itself where there is none.
+TEST(HrCheck, RaisesAFailureWithItsCodeAndReadableText) {
+  const struct {
+    HRESULT hr;
+    bool systemHasText;
+    const wchar_t* fallback;
+  } cases[] = {{E_OUTOFMEMORY, true, nullptr},
+               {static_cast<HRESULT>(0x8004FFF1), false, L"OLE error 8004FFF1"}};
+  for (const auto& c : cases) {
+    try {
+      st::HrCheck(c.hr);
+      ADD_FAILURE() << "no exception for " << std::hex << c.hr;
+    } catch (const st::EOleError& e) {
+      EXPECT_EQ(e.Result(), c.hr);
+      if (c.systemHasText) {
+        EXPECT_EQ(e.Message(), st::SystemErrorMessage(static_cast<DWORD>(c.hr)));
+        EXPECT_EQ(e.Message().find(L"OLE error"), std::wstring::npos);
+      } else {
+        EXPECT_EQ(e.Message(), c.fallback);
+      }
+    }
+  }
+  EXPECT_EQ(st::HrCheck(S_FALSE), S_FALSE);
+}
+
 }  // namespace

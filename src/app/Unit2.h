@@ -1,0 +1,36 @@
+#pragma once
+#include "button.h"
+#include "color_grid.h"
+#include "form.h"
+#include "label.h"
+#include "spin_edit.h"
+
+// The settings dialog: picks the overlay's tint and opacity, applies and saves them.
+class TfrmOptions : public st::TForm {
+ public:
+  TfrmOptions();
+  ~TfrmOptions() override;
+
+  st::TColorGrid cgSelected;
+  st::TLabel lblCg;
+  st::TLabel lblAlpha;
+  st::TSpinEdit seAlpha;
+  st::TButton btnApply;
+  st::TButton Button1;
+
+ protected:
+  // Owned by whatever window of ours is active, so it stays above the overlay when
+  // opened from the tray menu.
+  void CreateParams(st::TCreateParams& params) override;
+
+ private:
+  void FormCreate(st::TObject* sender);
+  void btnApplyClick(st::TObject* sender);
+  void Button1Click(st::TObject* sender);
+};
+
+// Non-null exactly while a settings dialog exists.
+extern TfrmOptions* frmOptions;
+
+// Opens the settings dialog modally, unless one is open already.
+void ShowSettingsDialog();

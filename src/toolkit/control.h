@@ -1,0 +1,18 @@
+#pragma once
+#include <windows.h>
+
+#include "component.h"
+
+namespace st {
+
+// The identifier of a component's child window: above those the dialog manager gives
+// a meaning to (IDOK, IDCANCEL...), so Enter or Esc never reach a control by number.
+int ControlIdOf(const TComponent& component);
+
+// The client rectangle a component's description asks for, scaled from 96 dpi.
+RECT ScaledBounds(const desc::Component& d);
+
+// The form's font on a child control, as every control of a form shows it.
+void ApplyFormFont(HWND control, const TForm& form);
+
+}  // namespace st

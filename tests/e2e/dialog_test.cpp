@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "backdrop.h"
+#include "driver.h"
+#include "settings_dialog.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kRedCell = 9;
+
+bool Contains(const std::string& bytes, std::string_view part) {
+  return bytes.find(part) != std::string::npos;
+}
+
+// A copy whose overlay is up and whose dialog was opened by Ctrl+Alt+R.
+class DialogTest : public ::testing::Test {
+ protected:
+  void Open(const LaunchOptions& options = {}) {
+    app_ = std::make_unique<Program>(options);
+    overlay_ = app_->WaitForOverlay();
+    ASSERT_NE(overlay_, nullptr);
+    PressHotKey();
+    auto d = WaitForSettingsDialog(*app_);
+    ASSERT_TRUE(d) << "Ctrl+Alt+R opened no dialog";
+    ASSERT_TRUE(d->grid && d->spin && d->apply && d->tarvelo);
+    dialog_ = *d;
+  }
+  bool DialogClosed() {
+    return WaitUntil([&] { return !VisibleWindowOfClass(*app_, L"TfrmOptions"); }, 3s);
+  }
+
+  std::unique_ptr<Program> app_;
+  HWND overlay_ = nullptr;
+  SettingsDialog dialog_;
+};
+
+TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing) {
+  Open();
+  EXPECT_EQ(WindowText(dialog_.wnd), L"配置");
+  const RECT r = WindowRect(dialog_.wnd);
+  EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+  EXPECT_EQ(dialog_.PickedCell(), 0);  // black
+  EXPECT_EQ(dialog_.SpinText(), L"127");
+  EXPECT_EQ(FocusOf(dialog_.wnd), dialog_.spin);
+
+  ClickCentre(dialog_.apply);
+  ASSERT_TRUE(DialogClosed());
+  const std::string ini = ReadFileBytes(app_->IniPath());
+  EXPECT_EQ(ini, IniWith("10", "127"));
+  EXPECT_EQ(GetLayered(overlay_)->alpha, 127);
+  EXPECT_EQ(ScreenPixel(500, 400), RGB(10, 0, 0));
+}
+
+TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime) {
+  Open();
+  dialog_.ClickCell(kRedCell);
+  EXPECT_TRUE(WaitUntil([&] { return dialog_.PickedCell() == kRedCell; }, 2s));
+  EXPECT_NE(FocusOf(dialog_.wnd), dialog_.grid);
+  ClickCentre(dialog_.apply);
+  ASSERT_TRUE(DialogClosed());
+
+  // Colour 0x000109: the picked red plus the offset of 10.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(9, 1, 0); }, 3s))
+      << std::hex << ScreenPixel(500, 400);
+  EXPECT_TRUE(Contains(ReadFileBytes(app_->IniPath()), "Color=265\r\n"));
+
+  // Opened from the tray menu, the dialog lies above the tint, so its cells read true.
+  ASSERT_NE(OpenTrayMenu(), nullptr);
+  PressKey('O');
+  auto again = WaitForSettingsDialog(*app_);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(WaitUntil([&] { return again->PickedCell() == kRedCell; }, 2s));
+}
+
+struct SpinCase {
+  const wchar_t* typed;
+  const char* saved;
+};
+
+TEST_F(DialogTest, TheOpacityFieldIsPulledIntoRangeWhenApplied) {
+  const SpinCase cases[] = {{L"300", "AV=255\r\n"}, {L"", "AV=1\r\n"}, {L"0", "AV=1\r\n"},
+                            {L"64", "AV=64\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "typed \"" << std::string(c.typed, c.typed + wcslen(c.typed)) << "\"");
+    Open();
+    dialog_.ReplaceSpinText(c.typed);
+    EXPECT_EQ(dialog_.SpinText(), c.typed);
+    ClickCentre(dialog_.apply);
+    ASSERT_TRUE(DialogClosed());
+    EXPECT_TRUE(Contains(ReadFileBytes(app_->IniPath()), c.saved)) << ReadFileBytes(app_->IniPath());
+    app_.reset();
+  }
+}
+
+TEST_F(DialogTest, RefusesLettersKeepsOpenOnEscAndTabsOverTheFieldAndButtonsOnly) {
+  Open();
+  dialog_.ReplaceSpinText(L"12");
+  TypeText(L"ab");
+  EXPECT_EQ(dialog_.SpinText(), L"12");
+  TypeText(L"3");
+  EXPECT_EQ(dialog_.SpinText(), L"123");
+
+  PressKey(VK_ESCAPE);
+  Pump(300ms);
+  EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
+
+  std::vector<HWND> visited{FocusOf(dialog_.wnd)};
+  for (int i = 0; i < 3; ++i) {
+    PressKey(VK_TAB);
+    visited.push_back(FocusOf(dialog_.wnd));
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{dialog_.spin, dialog_.apply, dialog_.tarvelo, dialog_.spin}));
+
+  // Enter in the field presses no button; on a focused button it does.
+  PressKey(VK_RETURN);
+  Pump(300ms);
+  EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
+  PressKey(VK_TAB);
+  ASSERT_EQ(FocusOf(dialog_.wnd), dialog_.apply);
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(DialogClosed());
+  EXPECT_TRUE(Contains(ReadFileBytes(app_->IniPath()), "AV=123\r\n"));
+}
+
+TEST_F(DialogTest, DisablesTheOverlayWhileOpenAndClosingWithTheCloseBoxChangesNothing) {
+  Open({.ini = IniWith("265", "90")});
+  EXPECT_FALSE(IsWindowEnabled(overlay_));
+  EXPECT_EQ(dialog_.PickedCell(), kRedCell);
+  EXPECT_EQ(dialog_.SpinText(), L"90");
+  dialog_.ClickCell(0);
+  dialog_.ReplaceSpinText(L"200");
+
+  PostMessageW(dialog_.wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(DialogClosed());
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(overlay_) != FALSE; }, 2s));
+  EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith("265", "90"));
+  EXPECT_EQ(GetLayered(overlay_)->alpha, 90);
+}
+
+TEST_F(DialogTest, AnOpacityOfZeroShowsAsOne) {
+  Open({.ini = IniWith("10", "0")});
+  EXPECT_EQ(dialog_.SpinText(), L"1");
+}
+
+TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
+  Open();
+  // A folder where the settings file should be: the system refuses to write it.
+  ASSERT_TRUE(CreateDirectoryW(app_->IniPath().c_str(), nullptr));
+  const std::wstring keep = app_->Folder() + L"\\keep.txt";
+  WriteFileBytes(keep, "mine");
+  WriteFileBytes(app_->IniPath() + L"\\inside.txt", "also mine");
+
+  dialog_.ClickCell(kRedCell);
+  ClickCentre(dialog_.apply);
+  const HWND box = WaitForMessageBox(*app_);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageBoxText(box), L"Unable to write to " + app_->IniPath());
+  EXPECT_EQ(WindowText(box), L"Tarvelo屏幕色彩亮度调节器");
+  EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
+  // The overlay already shows the new colour, though nothing was saved.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(20, 700) == RGB(9, 1, 0); }, 3s))
+      << std::hex << ScreenPixel(20, 700);
+
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 3s));
+  EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
+  EXPECT_EQ(ReadFileBytes(keep), "mine");
+  EXPECT_EQ(ReadFileBytes(app_->IniPath() + L"\\inside.txt"), "also mine");
+  PostMessageW(dialog_.wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(DialogClosed());
+  DeleteFileW((app_->IniPath() + L"\\inside.txt").c_str());
+  RemoveDirectoryW(app_->IniPath().c_str());
+}
+
+TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton) {
+  Program app;
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  Backdrop other({100, 100, 300, 200}, RGB(0, 0, 200));
+  SetForegroundWindow(other.Handle());
+  Pump(200ms);
+  PressHotKey();
+  auto dialog = WaitForSettingsDialog(app);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), nullptr);
+  EXPECT_TRUE(HasTaskbarButton(app));
+  PostMessageW(dialog->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !HasTaskbarButton(app); }, 3s));
+}
+
+// Explorer.exe hands the address on to the browser, which a recorder stands in for.
+TEST_F(DialogTest, TheMakersButtonHasExplorerOpenTheAddressAndStaysOpen) {
+  BrowserStandIn browser;
+  Open();
+  ClickCentre(dialog_.tarvelo);
+  const DWORD explorer = browser.WatchHandOn(app_->Pid(), L"explorer.exe");
+  ASSERT_NE(explorer, 0u) << "the program started no Explorer.exe";
+  EXPECT_EQ(browser.Launches(), (std::vector<BrowserStandIn::Launch>{{ST_HOME_PAGE_URL, explorer}}));
+  EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
+}
+
+}  // namespace
+}  // namespace e2e

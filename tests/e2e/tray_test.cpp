@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "driver.h"
+#include "settings_dialog.h"
+
+namespace e2e {
+namespace {
+
+constexpr UINT kTrayMessage = 34748;
+
+// A running copy with its overlay up and its icon, the first in the tray.
+class TrayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = std::make_unique<Program>(LaunchOptions{.ini = IniWith("265", "150")});
+    overlay_ = app_->WaitForOverlay();
+    ASSERT_NE(overlay_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
+    const auto icon = TrayIconCentre(0);
+    ASSERT_TRUE(icon);
+    icon_ = *icon;
+  }
+
+  HWND RightClickIcon() { return OpenTrayMenu(0); }
+  // Moves down the menu's items, separators skipped, and picks one.
+  void PickItem(int downPresses) {
+    for (int i = 0; i < downPresses; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s);
+  }
+
+  BrowserStandIn browser_;  // before the program, which inherits where it records
+  std::unique_ptr<Program> app_;
+  HWND overlay_ = nullptr;
+  POINT icon_{};
+};
+
+TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
+  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{L"Tarvelo屏幕色彩亮度调节器"});
+}
+
+TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
+  const HWND menu = RightClickIcon();
+  ASSERT_NE(menu, nullptr);
+  const RECT r = WindowRect(menu);
+  EXPECT_EQ(r.left, icon_.x);  // where the button went down
+  EXPECT_EQ(r.top, icon_.y);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
+  EXPECT_TRUE(IsWindowVisible(overlay_));
+}
+
+TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
+  Click(icon_.x, icon_.y);
+  Pump(600ms);  // longer than a double-click would take
+  for (LPARAM mouse : {WM_RBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONDOWN,
+                       WM_MBUTTONUP, WM_RBUTTONDBLCLK}) {
+    PostMessageW(overlay_, kTrayMessage, 0, mouse);
+  }
+  Pump(500ms);
+  EXPECT_EQ(FindPopupMenu(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(overlay_));
+  EXPECT_EQ(CountSettingsDialogs(*app_), 0);
+}
+
+TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
+  const RECT before = WindowRect(overlay_);
+  DoubleClick(icon_.x, icon_.y);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
+  EXPECT_FALSE(HasTaskbarButton(*app_));
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(9, 1, 0); }, 3s));
+
+  Pump(600ms);
+  DoubleClick(icon_.x, icon_.y);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
+  const RECT after = WindowRect(overlay_);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_EQ(GetLayered(overlay_)->alpha, 150);
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(9, 1, 0); }, 3s));
+  Pump(300ms);
+  EXPECT_FALSE(HasTaskbarButton(*app_));
+}
+
+TEST_F(TrayTest, TheFirstItemHasExplorerOpenTheMakersSite) {
+  ASSERT_NE(RightClickIcon(), nullptr);
+  PickItem(1);
+  const DWORD explorer = browser_.WatchHandOn(app_->Pid(), L"explorer.exe");
+  ASSERT_NE(explorer, 0u) << "the program started no Explorer.exe";
+  EXPECT_EQ(browser_.Launches(), (std::vector<BrowserStandIn::Launch>{{ST_HOME_PAGE_URL, explorer}}));
+  EXPECT_TRUE(app_->Running());
+}
+
+TEST_F(TrayTest, TheSettingsItemOpensTheDialogOwnedByTheOverlayAndAboveIt) {
+  ASSERT_NE(RightClickIcon(), nullptr);
+  PickItem(2);
+  auto dialog = WaitForSettingsDialog(*app_);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), overlay_);
+  bool overlayBelow = false;
+  for (HWND w = GetWindow(dialog->wnd, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == overlay_) overlayBelow = true;
+  }
+  EXPECT_TRUE(overlayBelow);
+  EXPECT_EQ(dialog->PickedCell(), 9);  // drawn above the tint, so its cells read true
+  PostMessageW(dialog->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+TEST_F(TrayTest, ExitEndsTheProgramAndRemovesTheIcon) {
+  ASSERT_NE(RightClickIcon(), nullptr);
+  PickItem(3);
+  EXPECT_TRUE(app_->WaitForExit(5s));
+  EXPECT_EQ(app_->ExitCode(), 0u);
+  EXPECT_FALSE(TrayHasIcon(overlay_));
+  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+}
+
+TEST_F(TrayTest, ExitWhileTheDialogIsOpenClosesItAndSavesNothingUnapplied) {
+  const std::string ini = ReadFileBytes(app_->IniPath());
+  PressHotKey();
+  auto dialog = WaitForSettingsDialog(*app_);
+  ASSERT_TRUE(dialog);
+  dialog->ClickCell(12);
+  dialog->ReplaceSpinText(L"33");
+
+  ASSERT_NE(RightClickIcon(), nullptr);
+  PressKey('X');  // the exit item's accelerator
+  EXPECT_TRUE(app_->WaitForExit(5s));
+  EXPECT_FALSE(TrayHasIcon(overlay_));
+  EXPECT_EQ(ReadFileBytes(app_->IniPath()), ini);
+}
+
+TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
+  Program second;
+  const HWND secondOverlay = second.WaitForOverlay();
+  ASSERT_NE(secondOverlay, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(secondOverlay); }, 3s));
+  EXPECT_TRUE(TrayHasIcon(overlay_));
+  const auto secondIcon = TrayIconCentre(1);
+  ASSERT_TRUE(secondIcon);
+
+  DoubleClick(secondIcon->x, secondIcon->y);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(secondOverlay); }, 3s));
+  EXPECT_TRUE(IsWindowVisible(overlay_));
+  Pump(600ms);
+  DoubleClick(icon_.x, icon_.y);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
+  EXPECT_FALSE(IsWindowVisible(secondOverlay));
+
+  ASSERT_TRUE(second.Close());
+  EXPECT_FALSE(TrayHasIcon(secondOverlay));
+  EXPECT_TRUE(TrayHasIcon(overlay_));
+}
+
+}  // namespace
+}  // namespace e2e

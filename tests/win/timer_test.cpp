@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+
+#include "Unit1.h"
+#include "app_strings.h"
+#include "application.h"
+#include "pump.h"
+#include "exceptions.h"
+#include "fault_injection.h"
+#include "form.h"
+#include "message_box_watcher.h"
+#include "timer.h"
+
+namespace {
+
+using testing_support::FaultGuard;
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
+
+constexpr st::desc::Component kFastTimer{
+    .name = "FastTimer", .kind = st::desc::Kind::Timer, .interval = 40};
+
+class TTimerHost : public st::TForm {
+ public:
+  TTimerHost() : TForm(L"TTimerHost", st::desc::kForm3) {}
+};
+
+TEST(Timer, StartsWhenItsHandlerIsAttachedAndRepeatsUntilDisabled) {
+  TTimerHost host;
+  st::TTimer timer(host, kFastTimer);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 40u);
+  EXPECT_FALSE(timer.Running());
+
+  int ticks = 0;
+  st::TObject* sender = nullptr;
+  timer.SetOnTimer([&](st::TObject* s) {
+    ++ticks;
+    sender = s;
+  });
+  EXPECT_TRUE(timer.Running());
+  ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; }, 3000)) << "ticks: " << ticks;
+  EXPECT_EQ(sender, &timer);
+
+  timer.SetEnabled(false);
+  const int stoppedAt = ticks;
+  PumpFor(300);
+  EXPECT_EQ(ticks, stoppedAt) << "a disabled timer ticked";
+
+  timer.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= stoppedAt + 2; }, 3000)) << "it did not restart";
+}
+
+// The timer runs exactly when it has an interval, is enabled and has a handler.
+TEST(Timer, RunsOnlyWithAnIntervalWhileEnabled) {
+  const struct {
+    unsigned interval;
+    bool enabled;
+    bool ticks;
+  } cases[] = {{40, true, true}, {0, true, false}, {40, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.interval << " " << c.enabled);
+    TTimerHost host;
+    st::TTimer timer(host, kFastTimer);
+    timer.SetInterval(c.interval);
+    timer.SetEnabled(c.enabled);
+    int ticks = 0;
+    timer.SetOnTimer([&](st::TObject*) { ++ticks; });
+    EXPECT_EQ(timer.Running(), c.ticks);
+    PumpFor(250);
+    EXPECT_EQ(ticks > 0, c.ticks) << ticks;
+  }
+}
+
+TEST(Timer, ANewIntervalTakesEffectAtOnce) {
+  TTimerHost host;
+  st::TTimer timer(host, kFastTimer);
+  timer.SetInterval(60000);
+  int ticks = 0;
+  timer.SetOnTimer([&](st::TObject*) { ++ticks; });
+  PumpFor(200);
+  EXPECT_EQ(ticks, 0);
+  timer.SetInterval(30);
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }, 3000));
+}
+
+TEST(Timer, AHandlersExceptionReachesTheCentralHandlerAndTheTimerKeepsRunning) {
+  TTimerHost host;
+  st::TTimer timer(host, kFastTimer);
+  int ticks = 0;
+  testing_support::MessageBoxWatcher watcher;
+  timer.SetOnTimer([&](st::TObject*) {
+    if (++ticks == 1) throw st::Exception(L"tick failed");
+  });
+  EXPECT_TRUE(PumpUntil([&] { return ticks >= 4; }, 5000)) << "ticks: " << ticks;
+  timer.SetEnabled(false);
+  PumpFor(200);
+  const auto seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, st::kTitle);
+  EXPECT_EQ(seen[0].text, L"tick failed");
+}
+
+TEST(Timer, WithoutASystemTimerLeftAttachingTheHandlerRaises) {
+  FaultGuard fault(st::FaultPoint::TimerStart);
+  TTimerHost host;
+  const auto expectOutOfTimers = [](const std::function<void()>& attach) {
+    try {
+      attach();
+      ADD_FAILURE() << "nothing was raised";
+    } catch (const st::EOutOfResources& e) {
+      EXPECT_EQ(e.Message(), L"Not enough timers available");
+    }
+  };
+  expectOutOfTimers([&] { st::TTimer timer(host, kFastTimer, [](st::TObject*) {}); });
+  st::TTimer timer(host, kFastTimer);  // no handler: nothing to start yet
+  expectOutOfTimers([&] { timer.SetOnTimer([](st::TObject*) {}); });
+  // The overlay's description starts its timers, so reading it fails the same way.
+  expectOutOfTimers([] { TForm1 form; });
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Unit3.h"
+#include "application.h"
+#include "pump.h"
+#include "exceptions.h"
+#include "fault_injection.h"
+#include "form.h"
+#include "graphics.h"
+#include "loopback_http_server.h"
+#include "web_browser.h"
+
+namespace {
+
+using testing_support::FaultGuard;
+using testing_support::PumpUntil;
+
+constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
+
+// A form that holds nothing but the browser, as the media window does.
+class TBrowserHost : public st::TForm {
+ public:
+  TBrowserHost()
+      : TForm(L"TBrowserHost", st::desc::kForm3),
+        browser(*this, st::desc::kForm3.Find("WebBrowser1")) {}
+  st::TWebBrowser browser;
+};
+
+// Counts what reaches the central handler instead of showing it.
+class CentralHandlerSpy {
+ public:
+  CentralHandlerSpy() {
+    st::Application->OnException = [this](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const st::EOleError& ex) {
+        results.push_back(ex.Result());
+      } catch (...) {
+        results.push_back(S_OK);
+      }
+    };
+  }
+  ~CentralHandlerSpy() { st::Application->OnException = nullptr; }
+  std::vector<HRESULT> results;
+};
+
+RECT ChildRectInParent(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST(WebBrowser, NavigatesInPlaceOnAHiddenFormAndTheRequestGoesOut) {
+  testing_support::LoopbackHttpServer server(kPort);
+  {
+    auto host = std::make_unique<TBrowserHost>();
+    host->browser.Navigate(L"http://127.0.0.1:" + std::to_wstring(kPort) + L"/probe/page.htm");
+
+    ASSERT_TRUE(host->HandleAllocated()) << "the control needs its parent window";
+    EXPECT_FALSE(host->Visible());
+    ASSERT_NE(host->browser.DefaultInterface(), nullptr);
+    const HWND control = host->browser.WindowHandle();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(GetAncestor(control, GA_ROOT), host->Handle());
+    // Larger than the client area, so the page's right and lower parts are cut off.
+    const RECT r = ChildRectInParent(control);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, st::Scale(500));
+    EXPECT_EQ(r.bottom - r.top, st::Scale(500));
+
+    EXPECT_TRUE(PumpUntil([&] { return server.Saw("GET /probe/page.htm "); }, 15000))
+        << "requests seen: " << server.RequestLines().size();
+    EXPECT_EQ(st::TWebBrowser::LiveSites(), 1);
+  }
+  EXPECT_EQ(st::TWebBrowser::LiveSites(), 0) << "the control kept our site";
+}
+
+TEST(WebBrowser, IsReleasedCleanlyWhetherOrNotItEverCameIntoBeing) {
+  const struct {
+    const char* what;
+    std::function<void(TBrowserHost&)> use;
+    long sitesWhileAlive;
+  } cases[] = {
+      {"never given a window", [](TBrowserHost&) {}, 0},
+      {"window made, never shown", [](TBrowserHost& h) { h.Handle(); }, 1},
+      {"shown and hidden",
+       [](TBrowserHost& h) {
+         h.Show();
+         h.Hide();
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CentralHandlerSpy spy;
+    {
+      TBrowserHost host;
+      c.use(host);
+      st::Application->ProcessMessages();
+      EXPECT_EQ(st::TWebBrowser::LiveSites(), c.sitesWhileAlive);
+      EXPECT_EQ(host.browser.DefaultInterface() != nullptr, c.sitesWhileAlive == 1);
+    }
+    EXPECT_EQ(st::TWebBrowser::LiveSites(), 0);
+    EXPECT_TRUE(spy.results.empty());
+  }
+}
+
+// A failure is raised by the call that meets it, once; the form goes on without a page.
+TEST(WebBrowser, RaisesACreationOrNavigationFailureOnceAndTheFormStaysUsable) {
+  testing_support::LoopbackHttpServer server(kPort);
+  const struct {
+    st::FaultPoint fault;
+    HRESULT expected;
+    bool controlExists;
+  } cases[] = {
+      {st::FaultPoint::BrowserCreate, REGDB_E_CLASSNOTREG, false},
+      {st::FaultPoint::BrowserNavigate, E_FAIL, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    CentralHandlerSpy spy;
+    {
+      TBrowserHost host;
+      {
+        FaultGuard fault(c.fault);
+        try {
+          host.browser.Navigate(L"http://127.0.0.1:" + std::to_wstring(kPort) + L"/failing.htm");
+          ADD_FAILURE() << "the failure was not raised";
+        } catch (const st::EOleError& e) {
+          EXPECT_EQ(e.Result(), c.expected);
+          EXPECT_FALSE(e.Message().empty());
+        }
+      }
+      EXPECT_EQ(host.browser.DefaultInterface() != nullptr, c.controlExists);
+      host.Show();
+      EXPECT_TRUE(host.Visible());
+      PumpUntil([] { return false; }, 300);
+      EXPECT_TRUE(spy.results.empty()) << "reported again when the window showed";
+    }
+    EXPECT_EQ(st::TWebBrowser::LiveSites(), 0);
+  }
+  EXPECT_TRUE(server.RequestLines().empty());
+}
+
+TEST(WebBrowser, ACreationFailureMetByTheWindowGoesToTheCentralHandlerOnce) {
+  CentralHandlerSpy spy;
+  TBrowserHost host;
+  {
+    FaultGuard fault(st::FaultPoint::BrowserCreate);
+    host.Handle();
+  }
+  host.Show();
+  host.Hide();
+  host.Show();
+  ASSERT_EQ(spy.results.size(), 1u);
+  EXPECT_EQ(spy.results[0], REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(host.browser.DefaultInterface(), nullptr);
+}
+
+// The media window asks for its page as it is created, while still hidden.
+TEST(Form3, NavigatesToTheMediaPageOnCreation) {
+  testing_support::LoopbackHttpServer server(kPort);
+  CentralHandlerSpy spy;
+  TForm3 form;
+  form.AfterConstruction();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(PumpUntil([&] { return server.Saw("GET /form2/news.htm "); }, 15000));
+  EXPECT_TRUE(spy.results.empty());
+}
+
+}  // namespace
