@@ -8,21 +8,12 @@
 #include <ole2.h>
 
 #include "com_ptr.h"
+#include "floor_overlay.h"
 #include "unique_handle.h"
 
 namespace {
 
-constexpr COLORREF kTint = RGB(10, 0, 0);
-constexpr BYTE kAlpha = 127;
 constexpr int kBrowserSize = 500;
-
-LRESULT CALLBACK OverlayProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
-}
 
 // The least site an in-place browser control accepts; it lives as long as the process.
 class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
@@ -128,13 +119,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const st::ComInit com;
   if (FAILED(com.result())) return 1;
 
-  const st::UniqueHbrush tint(CreateSolidBrush(kTint));
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = OverlayProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = tint.get();
-  wc.lpszClassName = L"FloorWeb";
-  RegisterClassW(&wc);
+  const st::UniqueHbrush tint(CreateSolidBrush(floor_overlay::kTint));
+  const HWND wnd = floor_overlay::Create(instance, tint.get());
   WNDCLASSW hc{};
   hc.lpfnWndProc = DefWindowProcW;
   hc.hInstance = instance;
@@ -142,13 +128,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   hc.lpszClassName = L"FloorWebHost";
   RegisterClassW(&hc);
 
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const HWND wnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST |
-                                       WS_EX_TOOLWINDOW,
-                                   wc.lpszClassName, L"", WS_POPUP, 0, 0,
-                                   GetSystemMetrics(SM_CXSCREEN), work.bottom, nullptr,
-                                   nullptr, instance, nullptr);
   // The media window's size: 342 x 266 client, fixed frame, close box.
   RECT frame{0, 0, 342, 266};
   AdjustWindowRectEx(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_TOOLWINDOW);
@@ -159,8 +138,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!wnd || !host) return 1;
   const st::ComPtr<IOleObject> browser = LoadPage(host.get());
 
-  SetLayeredWindowAttributes(wnd, RGB(0, 0, 0), kAlpha, LWA_ALPHA | LWA_COLORKEY);
-  ShowWindow(wnd, SW_SHOWNOACTIVATE);
+  floor_overlay::Show(wnd);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -25,7 +25,7 @@
 
 namespace {
 
-using bench::ClassName;
+using desktop::ClassName;
 
 // QueryPerformanceCounter in milliseconds since a fixed origin.
 double NowMs() {
@@ -167,7 +167,7 @@ BOOL CALLBACK CollectWindow(HWND w, LPARAM lp) {
 class Target {
  public:
   Target(const char* name, const std::wstring& exe) : name_(name) {
-    folder_ = std::make_unique<bench::TempFolder>(std::wstring(L"bench-") +
+    folder_ = std::make_unique<desktop::TempFolder>(std::wstring(L"bench-") +
                                                 std::wstring(name, name + std::strlen(name)));
     // Every program runs under the product's file name, so that paths match in length.
     exePath_ = *folder_ / L"ScreenTint.exe";
@@ -329,7 +329,7 @@ class Target {
   }
 
   const char* name_;
-  std::unique_ptr<bench::TempFolder> folder_;
+  std::unique_ptr<desktop::TempFolder> folder_;
   std::wstring exePath_;
   HANDLE process_ = nullptr;
   DWORD thread_ = 0;
@@ -397,7 +397,7 @@ struct ChildSearch {
 
 BOOL CALLBACK MatchChildText(HWND w, LPARAM lp) {
   auto* s = reinterpret_cast<ChildSearch*>(lp);
-  if (bench::WindowText(w) != *s->text) return TRUE;
+  if (desktop::WindowText(w) != *s->text) return TRUE;
   s->found = w;
   return FALSE;
 }
@@ -417,7 +417,7 @@ POINT GridCellCentre(HWND dialog, int cell) {
     ReleaseDC(nullptr, dc);
     return v > 0 ? v : 96;
   }();
-  const RECT client = bench::ClientRectOnScreen(dialog);
+  const RECT client = desktop::ClientRectOnScreen(dialog);
   RECT grid{client.left + st::ScaleFrom96(16, dpi), client.top + st::ScaleFrom96(28, dpi), 0, 0};
   grid.right = grid.left + st::ScaleFrom96(96, dpi);
   grid.bottom = grid.top + st::ScaleFrom96(96, dpi);
@@ -425,7 +425,7 @@ POINT GridCellCentre(HWND dialog, int cell) {
   POINT inDialog = centre;
   ScreenToClient(dialog, &inDialog);
   const HWND child = ChildWindowFromPointEx(dialog, inDialog, CWP_SKIPINVISIBLE);
-  if (child && child != dialog) grid = bench::WindowRect(child);
+  if (child && child != dialog) grid = desktop::WindowRect(child);
   const int row = cell / 4, col = cell % 4;
   return {grid.left + (grid.right - grid.left) * (2 * col + 1) / 8,
           grid.top + (grid.bottom - grid.top) * (2 * row + 1) / 8};
@@ -437,21 +437,21 @@ void MeasureApply(Target& app) {
     Print(name, "apply_ms", "n/a");
     Print(name, "apply_note", why);
   };
-  if (bench::ScreenPixel(kProbe.x, kProbe.y) != kDefaultTint) return notAvailable("probe-not-tinted");
-  bench::PressKeys({VK_CONTROL, VK_MENU, 'R'});
+  if (desktop::ScreenPixel(kProbe.x, kProbe.y) != kDefaultTint) return notAvailable("probe-not-tinted");
+  desktop::PressKeys({VK_CONTROL, VK_MENU, 'R'});
   HWND dialog = nullptr;
-  bench::WaitUntil([&] { return (dialog = app.VisibleWindowOfClass(L"TfrmOptions")) != nullptr; },
-                 bench::Ms(5000), bench::Ms(5));
+  desktop::WaitUntil([&] { return (dialog = app.VisibleWindowOfClass(L"TfrmOptions")) != nullptr; },
+                 desktop::Ms(5000), desktop::Ms(5));
   if (!dialog) return notAvailable("no-settings-dialog");
-  bench::Pump(bench::Ms(300));
+  desktop::Pump(desktop::Ms(300));
 
   const POINT cell = GridCellCentre(dialog, kRedCell);
-  bench::Click(cell.x, cell.y);
+  desktop::Click(cell.x, cell.y);
   const HWND apply = FindChildWithText(dialog, L"应用");
   if (!apply) return notAvailable("no-apply-button");
-  const RECT b = bench::WindowRect(apply);
-  bench::MoveMouse((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-  bench::Pump(bench::Ms(200));
+  const RECT b = desktop::WindowRect(apply);
+  desktop::MoveMouse((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  desktop::Pump(desktop::Ms(200));
 
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
@@ -461,7 +461,7 @@ void MeasureApply(Target& app) {
   SendInput(2, in, sizeof(INPUT));
   std::optional<double> shown;
   while (!shown && NowMs() - pressed < 5000) {
-    if (bench::ScreenPixel(kProbe.x, kProbe.y) == kAppliedRed) {
+    if (desktop::ScreenPixel(kProbe.x, kProbe.y) == kAppliedRed) {
       shown = NowMs() - pressed;
     } else {
       Sleep(1);
@@ -469,7 +469,7 @@ void MeasureApply(Target& app) {
   }
   Print(name, "apply_ms", shown ? Fixed(*shown) : "n/a");
   if (!shown) Print(name, "apply_note", "colour-not-shown");
-  bench::WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, bench::Ms(3000));
+  desktop::WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, desktop::Ms(3000));
 }
 
 struct Options {
@@ -534,16 +534,16 @@ int Main(int argc, wchar_t** argv) {
     const double early = app.StartedAt() + 29500 - NowMs();
     if (early >= 5000) MeasureIdle({&app, &floor}, early, "early_idle");
     // The minute begins once the media window has come up at 30 s (or would have).
-    bench::WaitUntil([&] { return app.VisibleWindowOfClass(L"TForm3") != nullptr; },
-                   bench::Ms(std::max<long long>(0, static_cast<long long>(app.StartedAt() + 31000 - NowMs()))),
-                   bench::Ms(50));
+    desktop::WaitUntil([&] { return app.VisibleWindowOfClass(L"TForm3") != nullptr; },
+                   desktop::Ms(std::max<long long>(0, static_cast<long long>(app.StartedAt() + 31000 - NowMs()))),
+                   desktop::Ms(50));
     const double mediaShown = NowMs() - app.StartedAt();
     Print("screentint", "media_shown_ms", app.VisibleWindowOfClass(L"TForm3") ? Fixed(mediaShown, 0) : "n/a");
     Sleep(1500);
     MeasureIdle({&app, &floor}, o.idleSeconds * 1000.0, "idle");
   }
   floor.Close();
-  bench::Pump(bench::Ms(300));
+  desktop::Pump(desktop::Ms(300));
   MeasureApply(app);
   app.Close();
   return 0;

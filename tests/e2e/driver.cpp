@@ -40,44 +40,10 @@ BOOL CALLBACK CollectProcessWindows(HWND wnd, LPARAM lp) {
   if (pid == s->pid) s->windows.push_back(wnd);
   return TRUE;
 }
-
-INPUT KeyInput(WORD vk, bool up) {
-  INPUT in{};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
-
 }  // namespace
 
 std::wstring ProgramPath() { return ToWindowsPath(Widen(ST_PROGRAM)); }
 std::wstring TestProgramPath() { return ToWindowsPath(Widen(ST_TEST_PROGRAM)); }
-
-bool WaitUntil(const std::function<bool()>& predicate, Ms timeout, Ms step) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (predicate()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    Pump(step);
-  }
-}
-
-void Pump(Ms duration) {
-  const auto end = std::chrono::steady_clock::now() + duration;
-  do {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    const auto left = std::chrono::duration_cast<Ms>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 10)),
-                              QS_ALLINPUT);
-  } while (std::chrono::steady_clock::now() < end);
-}
 
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream f(path.c_str(), std::ios::binary);
@@ -92,29 +58,6 @@ void WriteFileBytes(const std::wstring& path, std::string_view bytes) {
 
 bool FileExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-TempFolder::TempFolder(std::wstring_view hint) {
-  wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
-  static unsigned counter = 0;
-  for (;;) {
-    path_ = std::wstring(base) + std::wstring(hint) + L"-" + std::to_wstring(GetCurrentProcessId()) +
-            L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++counter);
-    if (CreateDirectoryW(path_.c_str(), nullptr)) break;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create a temp folder");
-  }
-}
-
-TempFolder::~TempFolder() {
-  // SHFileOperation wants a double-NUL-terminated list.
-  std::wstring from = path_;
-  from.push_back(L'\0');
-  SHFILEOPSTRUCTW op{};
-  op.wFunc = FO_DELETE;
-  op.pFrom = from.c_str();
-  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-  SHFileOperationW(&op);
 }
 
 Program::Program(const LaunchOptions& options) {
@@ -210,14 +153,6 @@ void Program::Kill() {
   WaitForSingleObject(process_, 5000);
 }
 
-void PressKeys(std::initializer_list<WORD> chord) {
-  std::vector<INPUT> in;
-  for (WORD vk : chord) in.push_back(KeyInput(vk, false));
-  for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) in.push_back(KeyInput(*it, true));
-  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  Pump(50ms);
-}
-
 void PressKey(WORD vk) { PressKeys({vk}); }
 
 void TypeText(std::wstring_view text) {
@@ -240,26 +175,6 @@ void TypeText(std::wstring_view text) {
     SendInput(2, in, sizeof(INPUT));
     Pump(20ms);
   }
-}
-
-void MoveMouse(int x, int y) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-  in.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-  Pump(30ms);
-}
-
-void Click(int x, int y, bool right) {
-  MoveMouse(x, y);
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-  Pump(50ms);
 }
 
 void DoubleClick(int x, int y) {
@@ -547,38 +462,6 @@ HWND OpenTrayMenu(int index) {
     MoveMouse(r.right + 60, r.top);
   }
   return menu;
-}
-
-COLORREF ScreenPixel(int x, int y) {
-  HDC dc = GetDC(nullptr);
-  const COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(nullptr, dc);
-  return c;
-}
-
-std::wstring ClassName(HWND wnd) {
-  wchar_t name[256] = {};
-  GetClassNameW(wnd, name, 256);
-  return name;
-}
-
-std::wstring WindowText(HWND wnd) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(wnd, text, 1024);
-  return text;
-}
-
-RECT WindowRect(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
-
-RECT ClientRectOnScreen(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 LONG_PTR ExStyle(HWND wnd) { return GetWindowLongPtrW(wnd, GWL_EXSTYLE); }

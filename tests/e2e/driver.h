@@ -11,37 +11,31 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
-using Ms = std::chrono::milliseconds;
+using desktop::ClassName;
+using desktop::Click;
+using desktop::ClientRectOnScreen;
+using desktop::Ms;
+using desktop::MoveMouse;
+using desktop::PressKeys;
+using desktop::Pump;
+using desktop::ScreenPixel;
+using desktop::TempFolder;
+using desktop::WaitUntil;
+using desktop::WindowRect;
+using desktop::WindowText;
 
 // The product and its test variant, whose media page is served on loopback.
 std::wstring ProgramPath();
 std::wstring TestProgramPath();
 
-// Polls until the predicate holds or the time is up; returns the last answer.
-bool WaitUntil(const std::function<bool()>& predicate, Ms timeout = 5s, Ms step = 20ms);
-// Handles this thread's messages for a while (for tests that own windows).
-void Pump(Ms duration);
-
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, std::string_view bytes);
 bool FileExists(const std::wstring& path);
-
-// A fresh folder under the temporary directory, removed with all it holds.
-class TempFolder {
- public:
-  explicit TempFolder(std::wstring_view nameHint = L"st");
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::wstring& Path() const noexcept { return path_; }
-  std::wstring operator/(std::wstring_view name) const { return path_ + L"\\" + std::wstring(name); }
-
- private:
-  std::wstring path_;
-};
 
 // The settings file's section line for the title, as the program writes it (GB2312).
 std::string IniSection();
@@ -146,11 +140,8 @@ std::wstring AtomLeakerPath();
 DWORD RunToEnd(const std::wstring& exe, Ms timeout = 10s);
 
 // Input as a user makes it, through SendInput.
-void PressKeys(std::initializer_list<WORD> chord);  // down in order, up in reverse
 void PressKey(WORD vk);
 void TypeText(std::wstring_view text);
-void MoveMouse(int x, int y);
-void Click(int x, int y, bool right = false);
 void DoubleClick(int x, int y);
 void ClickCentre(HWND wnd);
 
@@ -160,13 +151,6 @@ std::vector<COLORREF> CaptureScreen(const RECT& area);
 // such as the hotkey label's text, which is painted rather than a window.
 RECT InkBounds(const RECT& area, COLORREF ink);
 
-// Screen contents as composited.
-COLORREF ScreenPixel(int x, int y);
-
-std::wstring ClassName(HWND wnd);
-std::wstring WindowText(HWND wnd);
-RECT WindowRect(HWND wnd);
-RECT ClientRectOnScreen(HWND wnd);
 LONG_PTR ExStyle(HWND wnd);
 LONG_PTR Style(HWND wnd);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The few things the measuring driver does on the desktop: a fresh folder per program,
-// input as a user makes it, and what the screen and windows show. Kept apart from the
-// end-to-end test driver so that the benchmark builds wherever the product does.
+// Working the desktop from outside, as a user does: waiting, input, fresh folders, and
+// what the screen and windows show. Shared by the end-to-end driver and the measuring
+// driver, and built wherever either is.
 #include <windows.h>
 
 #include <chrono>
@@ -10,19 +10,21 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace desktop {
 
+using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
 
 // Polls, handling this thread's messages in between, until the predicate holds or the
 // time is up; returns the last answer.
-bool WaitUntil(const std::function<bool()>& predicate, Ms timeout, Ms step = Ms(20));
+bool WaitUntil(const std::function<bool()>& predicate, Ms timeout = 5s, Ms step = 20ms);
+// Handles this thread's messages for a while.
 void Pump(Ms duration);
 
 // A fresh folder under the temporary directory, removed with all it holds.
 class TempFolder {
  public:
-  explicit TempFolder(std::wstring_view nameHint);
+  explicit TempFolder(std::wstring_view nameHint = L"st");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -33,14 +35,17 @@ class TempFolder {
   std::wstring path_;
 };
 
+// Input through SendInput.
 void PressKeys(std::initializer_list<WORD> chord);  // down in order, up in reverse
 void MoveMouse(int x, int y);
-void Click(int x, int y);
+void Click(int x, int y, bool right = false);
 
+// Screen contents as composited.
 COLORREF ScreenPixel(int x, int y);
+
 std::wstring ClassName(HWND wnd);
 std::wstring WindowText(HWND wnd);
 RECT WindowRect(HWND wnd);
 RECT ClientRectOnScreen(HWND wnd);
 
-}  // namespace bench
+}  // namespace desktop

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace bench {
+namespace desktop {
 namespace {
 
 INPUT KeyInput(WORD vk, bool up) {
@@ -75,7 +75,7 @@ void PressKeys(std::initializer_list<WORD> chord) {
   for (WORD vk : chord) in.push_back(KeyInput(vk, false));
   for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) in.push_back(KeyInput(*it, true));
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  Pump(Ms(50));
+  Pump(50ms);
 }
 
 void MoveMouse(int x, int y) {
@@ -85,17 +85,17 @@ void MoveMouse(int x, int y) {
   in.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
-  Pump(Ms(30));
+  Pump(30ms);
 }
 
-void Click(int x, int y) {
+void Click(int x, int y, bool right) {
   MoveMouse(x, y);
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  in[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
   SendInput(2, in, sizeof(INPUT));
-  Pump(Ms(50));
+  Pump(50ms);
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -130,4 +130,4 @@ RECT ClientRectOnScreen(HWND wnd) {
   return r;
 }
 
-}  // namespace bench
+}  // namespace desktop
