@@ -38,7 +38,7 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_EQ(WindowText(dialog_.wnd), L"配置");
   const RECT r = WindowRect(dialog_.wnd);
   EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
@@ -56,7 +56,7 @@ TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing
 }
 
 TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   dialog_.ClickCell(kRedCell);
   EXPECT_TRUE(WaitUntil([&] { return dialog_.PickedCell() == kRedCell; }, 2s));
   EXPECT_NE(FocusOf(dialog_.wnd), dialog_.grid);
@@ -86,7 +86,7 @@ TEST_F(DialogTest, TheOpacityFieldIsPulledIntoRangeWhenApplied) {
                             {L"64", "AV=64\r\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "typed \"" << std::string(c.typed, c.typed + wcslen(c.typed)) << "\"");
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     dialog_.ReplaceSpinText(c.typed);
     EXPECT_EQ(dialog_.SpinText(), c.typed);
     ClickCentre(dialog_.apply);
@@ -97,7 +97,7 @@ TEST_F(DialogTest, TheOpacityFieldIsPulledIntoRangeWhenApplied) {
 }
 
 TEST_F(DialogTest, RefusesLettersKeepsOpenOnEscAndTabsOverTheFieldAndButtonsOnly) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   dialog_.ReplaceSpinText(L"12");
   TypeText(L"ab");
   EXPECT_EQ(dialog_.SpinText(), L"12");
@@ -127,7 +127,7 @@ TEST_F(DialogTest, RefusesLettersKeepsOpenOnEscAndTabsOverTheFieldAndButtonsOnly
 }
 
 TEST_F(DialogTest, DisablesTheOverlayWhileOpenAndClosingWithTheCloseBoxChangesNothing) {
-  Open({.ini = IniWith("265", "90")});
+  ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("265", "90")}));
   EXPECT_FALSE(IsWindowEnabled(overlay_));
   EXPECT_EQ(dialog_.PickedCell(), kRedCell);
   EXPECT_EQ(dialog_.SpinText(), L"90");
@@ -142,12 +142,12 @@ TEST_F(DialogTest, DisablesTheOverlayWhileOpenAndClosingWithTheCloseBoxChangesNo
 }
 
 TEST_F(DialogTest, AnOpacityOfZeroShowsAsOne) {
-  Open({.ini = IniWith("10", "0")});
+  ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("10", "0")}));
   EXPECT_EQ(dialog_.SpinText(), L"1");
 }
 
 TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   // A folder where the settings file should be: the system refuses to write it.
   ASSERT_TRUE(CreateDirectoryW(app_->IniPath().c_str(), nullptr));
   const std::wstring keep = app_->Folder() + L"\\keep.txt";
@@ -195,7 +195,7 @@ TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton
 // Explorer.exe hands the address on to the browser, which a recorder stands in for.
 TEST_F(DialogTest, TheMakersButtonHasExplorerOpenTheAddressAndStaysOpen) {
   BrowserStandIn browser;
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   ClickCentre(dialog_.tarvelo);
   const DWORD explorer = browser.WatchHandOn(app_->Pid(), L"explorer.exe");
   ASSERT_NE(explorer, 0u) << "the program started no Explorer.exe";

@@ -126,7 +126,11 @@ HWND Program::WaitForOverlay(Ms timeout) const {
         return found && IsWindowVisible(found);
       },
       timeout);
-  return found && IsWindowVisible(found) ? found : nullptr;
+  if (!found || !IsWindowVisible(found)) return nullptr;
+  // Keys sent while the program is still starting can race its first focus change, so
+  // the overlay counts as up once the program waits for input.
+  WaitForInputIdle(process_, 2000);
+  return found;
 }
 
 bool Program::Running() const {

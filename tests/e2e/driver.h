@@ -70,7 +70,7 @@ class Program {
   std::vector<HWND> TopLevelWindows() const;
   HWND FindWindowOfClass(std::wstring_view className) const;
   HWND WaitForWindow(std::wstring_view className, Ms timeout = 10s) const;
-  // The overlay (class TForm1), once it is visible.
+  // The overlay (class TForm1), once it is visible and the program waits for input.
   HWND WaitForOverlay(Ms timeout = 10s) const;
   HWND ApplicationWindow() const { return FindWindowOfClass(L"TApplication"); }
 
