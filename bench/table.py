@@ -84,7 +84,8 @@ def verdicts(data):
         rows.append(("Idle CPU below 5 ms per minute", f"{idle:.3f} ms"))
     wake = median_of(data, ST, "idle_wakeups")
     if wake is not None:
-        rows.append(("Wake-ups besides the timers' (Timer2: 2 per minute)", f"{wake:.0f} per minute"))
+        rows.append(("No wake-ups besides the timers' (Timer2 ticks twice a minute)",
+                     f"{wake:.0f} per minute in all"))
     own = differences(data, "private_kb", ST, WEB)
     if own:
         rows.append(("Private memory at most the floor's + 3 MB, browser's share aside",
