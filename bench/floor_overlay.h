@@ -7,6 +7,7 @@
 namespace floor_overlay {
 
 constexpr COLORREF kTint = RGB(10, 0, 0);
+constexpr BYTE kAlpha = 127;
 
 inline LRESULT CALLBACK OverlayProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_DESTROY) {
@@ -36,7 +37,7 @@ inline HWND Create(HINSTANCE instance, HBRUSH tint) {
 
 // Sets the layered attributes and shows the overlay without taking the focus.
 inline void Show(HWND wnd) {
-  SetLayeredWindowAttributes(wnd, RGB(0, 0, 0), 127, LWA_ALPHA | LWA_COLORKEY);
+  SetLayeredWindowAttributes(wnd, RGB(0, 0, 0), kAlpha, LWA_ALPHA | LWA_COLORKEY);
   ShowWindow(wnd, SW_SHOWNOACTIVATE);
 }
 

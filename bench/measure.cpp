@@ -168,7 +168,7 @@ class Target {
  public:
   Target(const char* name, const std::wstring& exe) : name_(name) {
     folder_ = std::make_unique<desktop::TempFolder>(std::wstring(L"bench-") +
-                                                std::wstring(name, name + std::strlen(name)));
+                                                    std::wstring(name, name + std::strlen(name)));
     // Every program runs under the product's file name, so that paths match in length.
     exePath_ = *folder_ / L"ScreenTint.exe";
     if (!CopyFileW(exe.c_str(), exePath_.c_str(), FALSE)) {
@@ -441,7 +441,7 @@ void MeasureApply(Target& app) {
   desktop::PressKeys({VK_CONTROL, VK_MENU, 'R'});
   HWND dialog = nullptr;
   desktop::WaitUntil([&] { return (dialog = app.VisibleWindowOfClass(L"TfrmOptions")) != nullptr; },
-                 desktop::Ms(5000), desktop::Ms(5));
+                     desktop::Ms(5000), desktop::Ms(5));
   if (!dialog) return notAvailable("no-settings-dialog");
   desktop::Pump(desktop::Ms(300));
 
@@ -535,8 +535,8 @@ int Main(int argc, wchar_t** argv) {
     if (early >= 5000) MeasureIdle({&app, &floor}, early, "early_idle");
     // The minute begins once the media window has come up at 30 s (or would have).
     desktop::WaitUntil([&] { return app.VisibleWindowOfClass(L"TForm3") != nullptr; },
-                   desktop::Ms(std::max<long long>(0, static_cast<long long>(app.StartedAt() + 31000 - NowMs()))),
-                   desktop::Ms(50));
+                       desktop::Ms(std::max<long long>(0, static_cast<long long>(app.StartedAt() + 31000 - NowMs()))),
+                       desktop::Ms(50));
     const double mediaShown = NowMs() - app.StartedAt();
     Print("screentint", "media_shown_ms", app.VisibleWindowOfClass(L"TForm3") ? Fixed(mediaShown, 0) : "n/a");
     Sleep(1500);
