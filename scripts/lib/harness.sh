@@ -25,9 +25,15 @@ st_wait_for() {  # tries, command...
   done
 }
 
-# Boots the prefix once; later runs reuse it.
+# Boots the prefix once; later runs reuse it. One prefix serves both architectures, but
+# only if it was made after 32-bit Wine was installed, so an older one is made anew.
 st_prepare_prefix() {
-  if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.screentint-ready" ]; then return; fi
+  if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.screentint-ready" ]; then
+    if [ "${ST_X86_READY:-0}" = 0 ] || [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then return; fi
+    st_log "the Wine prefix $WINEPREFIX cannot start 32-bit programs: making it anew"
+    "$WINESERVER" -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+  fi
   st_log "creating the Wine prefix $WINEPREFIX (once)"
   mkdir -p "$WINEPREFIX"
   "$WINE64" wineboot -i </dev/null >/dev/null 2>&1

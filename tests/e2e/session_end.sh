@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Ends the Wine session while the program runs, as a log-off does, inside a harness of
-# its own (scripts/with-wine). Usage: session_end.sh ScreenTint.exe e2e_tests.exe
+# its own (scripts/with-wine).
+#   session_end.sh ScreenTint.exe e2e_tests.exe launcher...
+# The launcher (cmake/wine-run x86|x64) starts the build's own programs.
 set -u
 exe=$1 driver=$2
+shift 2
+run=("$@")
 W=/usr/lib/wine/wine64
 fail() { echo "FAIL: $*"; exit 1; }
 
-probe() { "$W" "$driver" --gtest_also_run_disabled_tests --gtest_filter="Atom.DISABLED_$1" >/dev/null 2>&1; }
+probe() { "${run[@]}" "$driver" --gtest_also_run_disabled_tests --gtest_filter="Atom.DISABLED_$1" >/dev/null 2>&1; }
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -14,7 +18,7 @@ cp "$exe" "$dir/ScreenTint.exe"
 
 # Once with the overlay alone, once with the settings dialog open in its modal loop.
 for scene in plain dialog; do
-  "$W" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>&1 &
+  "${run[@]}" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
   xwininfo -root -tree | grep -q '"Form1"' || fail "$scene: the overlay never appeared"
