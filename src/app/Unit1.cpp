@@ -158,9 +158,11 @@ void TForm1::NotifyTrayIcon(DWORD message) {
   Shell_NotifyIconW(message, &nid);
 }
 
-void OpenHomePage(HWND owner) {
-  ShellExecuteW(owner, L"open", L"Explorer.exe", HomePageUrl, nullptr, SW_SHOWNORMAL);
+void OpenInBrowser(HWND owner, const wchar_t* url) {
+  ShellExecuteW(owner, L"open", L"Explorer.exe", url, nullptr, SW_SHOWNORMAL);
 }
+
+void OpenHomePage(HWND owner) { OpenInBrowser(owner, HomePageUrl); }
 
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 

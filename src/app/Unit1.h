@@ -53,7 +53,10 @@ class TForm1 : public st::TForm {
   void NotifyTrayIcon(DWORD message);
 };
 
-// Asks the shell to open the maker's download site, with owner as the owner window.
+// Asks the shell to open an address in the user's browser, through Explorer.exe, with
+// owner as the owner window. The address goes on the command line as it is.
+void OpenInBrowser(HWND owner, const wchar_t* url);
+// Opens the maker's download site so.
 void OpenHomePage(HWND owner);
 
 extern TForm1* Form1;

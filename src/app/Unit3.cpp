@@ -1,6 +1,10 @@
 #include "Unit3.h"
 
+#include <string>
+
+#include "Unit1.h"
 #include "build_config.h"
+#include "web_address.h"
 
 using namespace st;
 
@@ -9,6 +13,12 @@ TForm3* Form3 = nullptr;
 TForm3::TForm3()
     : TForm(L"TForm3", desc::kForm3), WebBrowser1(*this, desc::kForm3.Find("WebBrowser1")) {
   OnCreate = Bind(this, &TForm3::FormCreate);
+  WebBrowser1.OnNewWindow = [this](std::wstring_view url) { WebBrowser1NewWindow(url); };
 }
 
 void TForm3::FormCreate(TObject*) { WebBrowser1.Navigate(MediaPageUrl); }
+
+void TForm3::WebBrowser1NewWindow(std::wstring_view url) {
+  // Checked here, since the address is the page's and goes on to a command line.
+  if (IsWebAddress(url)) OpenInBrowser(Handle(), std::wstring(url).c_str());
+}

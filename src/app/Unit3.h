@@ -3,7 +3,8 @@
 #include "web_browser.h"
 
 // The media window: one web page from the product's site, created hidden at start-up
-// and brought up by the overlay form's timers.
+// and brought up by the overlay form's timers. A link the page opens in a new window
+// goes to the user's browser if it is a web address, and nowhere otherwise.
 class TForm3 : public st::TForm {
  public:
   TForm3();
@@ -12,6 +13,7 @@ class TForm3 : public st::TForm {
 
  private:
   void FormCreate(st::TObject* sender);
+  void WebBrowser1NewWindow(std::wstring_view url);
 };
 
 extern TForm3* Form3;

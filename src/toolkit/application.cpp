@@ -92,8 +92,11 @@ bool TApplication::ProcessMessage(MSG& msg) {
     terminated_ = true;
     return true;
   }
-  // Tab, Enter and Esc navigate the controls of a form that has any.
   const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (TWindowBase* form = TWindowBase::FromHandle(root); form && form->PreTranslateMessage(msg)) {
+    return true;
+  }
+  // Tab, Enter and Esc navigate the controls of a form that has any.
   if (root && root != msg.hwnd && IsDialogMessageW(root, &msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

@@ -46,6 +46,11 @@ class TComponent : public TObject {
   virtual void Command(WORD /*notifyCode*/) {}
   // Graphic controls paint on the form.
   virtual void Paint(HDC /*dc*/) {}
+  // The owner's client area changed size.
+  virtual void OwnerResized(int /*clientWidth*/, int /*clientHeight*/) {}
+  // A queued message for a window of the owner's, before the dialog manager sees it;
+  // true when the component took it.
+  virtual bool PreTranslateMessage(MSG& /*msg*/) { return false; }
 
  private:
   TForm& owner_;

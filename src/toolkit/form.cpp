@@ -297,6 +297,13 @@ TComponent* TForm::ComponentOfWindow(HWND wnd) const noexcept {
 
 bool TForm::MessageHandler(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
+bool TForm::PreTranslateMessage(MSG& msg) {
+  for (TComponent* c : components_) {
+    if (c->PreTranslateMessage(msg)) return true;
+  }
+  return false;
+}
+
 void TForm::Paint() {
   PaintDC dc(WindowHandle());
   for (TComponent* c : components_) c->Paint(dc.get());
@@ -315,6 +322,11 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) {
+        for (TComponent* c : components_) c->OwnerResized(LOWORD(lParam), HIWORD(lParam));
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

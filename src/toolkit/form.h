@@ -81,6 +81,9 @@ class TForm : public TObject, public TWindowBase {
 
   TNotifyEvent OnCreate, OnShow, OnDestroy;
 
+  // Offers the message to each component in turn.
+  bool PreTranslateMessage(MSG& msg) override;
+
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();

@@ -1,9 +1,14 @@
 #include "web_browser.h"
 
-#include <atomic>
+#include <exdispid.h>
+#include <ocidl.h>
+
 #include <string>
 
 #include "application.h"
+#include "browser_emulation.h"
+#include "browser_events.h"
+#include "browser_site.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
@@ -12,117 +17,6 @@
 
 namespace st {
 namespace {
-
-std::atomic<long> g_liveSites{0};
-
-// The container side of in-place hosting: client site, in-place site and frame in one
-// object, as the control needs no separate document window. Every method is noexcept
-// by construction: none of them calls anything that raises.
-class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
- public:
-  BrowserSite(HWND parent, RECT position) noexcept : parent_(parent), position_(position) {
-    ++g_liveSites;
-  }
-  BrowserSite(const BrowserSite&) = delete;
-  BrowserSite& operator=(const BrowserSite&) = delete;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
-      *out = static_cast<IOleClientSite*>(this);
-    } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
-      *out = static_cast<IOleInPlaceSite*>(this);
-    } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
-      *out = static_cast<IOleInPlaceFrame*>(this);
-    } else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IOleClientSite
-  HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
-    if (moniker) *moniker = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** container) override {
-    if (container) *container = nullptr;
-    return E_NOINTERFACE;
-  }
-  HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnShowWindow(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
-
-  // IOleWindow, shared by the in-place site and the frame
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* wnd) override {
-    if (!wnd) return E_POINTER;
-    *wnd = parent_;
-    return parent_ ? S_OK : E_FAIL;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(WINBOOL) override { return E_NOTIMPL; }
-
-  // IOleInPlaceSite
-  HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc,
-                                             LPRECT position, LPRECT clip,
-                                             LPOLEINPLACEFRAMEINFO info) override {
-    if (!frame || !doc || !position || !clip || !info) return E_POINTER;
-    *frame = static_cast<IOleInPlaceFrame*>(this);
-    AddRef();
-    *doc = nullptr;
-    *position = position_;
-    *clip = position_;
-    info->fMDIApp = FALSE;
-    info->hwndFrame = GetAncestor(parent_, GA_ROOT);
-    info->haccel = nullptr;
-    info->cAccelEntries = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnUIDeactivate(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return E_NOTIMPL; }
-  // The layout is fixed by the form description; the control keeps its rectangle.
-  HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
-
-  // IOleInPlaceUIWindow: no toolbars and no menus in this frame
-  HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
-    return INPLACE_E_NOTOOLSPACE;
-  }
-  HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return OLE_E_INVALIDRECT; }
-  HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override {
-    return S_OK;
-  }
-
-  // IOleInPlaceFrame
-  HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE EnableModeless(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
-
- private:
-  ~BrowserSite() { --g_liveSites; }
-
-  std::atomic<ULONG> refs_{1};
-  HWND parent_;
-  RECT position_;
-};
 
 // A BSTR owned for the length of one call.
 class Bstr {
@@ -149,22 +43,39 @@ VARIANT Omitted() noexcept {
   return v;
 }
 
+// The control's connection point for its DWebBrowserEvents2, if it has one.
+ComPtr<IConnectionPoint> EventsConnectionPoint(const ComPtr<IOleObject>& control) {
+  ComPtr<IConnectionPointContainer> container;
+  ComPtr<IConnectionPoint> point;
+  if (SUCCEEDED(control.As(container))) {
+    container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.put());
+  }
+  return point;
+}
+
 }  // namespace
 
-TWebBrowser::TWebBrowser(TForm& owner, const desc::Component& d) : TComponent(owner, d) {
-  const int left = Scale(d.left), top = Scale(d.top);
-  bounds_ = {left, top, left + Scale(d.width), top + Scale(d.height)};
-}
+TWebBrowser::TWebBrowser(TForm& owner, const desc::Component& d) : TComponent(owner, d) {}
 
 TWebBrowser::~TWebBrowser() { ReleaseControl(); }
 
-long TWebBrowser::LiveSites() noexcept { return g_liveSites; }
+long TWebBrowser::LiveSites() noexcept { return BrowserSite::Live(); }
 
 HWND TWebBrowser::WindowHandle() const noexcept {
   ComPtr<IOleInPlaceObject> inPlace;
   HWND wnd = nullptr;
   if (SUCCEEDED(oleObject_.As(inPlace)) && SUCCEEDED(inPlace->GetWindow(&wnd))) return wnd;
   return nullptr;
+}
+
+IDispatch* TWebBrowser::EventSink() const noexcept {
+  return eventsCookie_ != 0 ? events_.get() : nullptr;
+}
+
+RECT TWebBrowser::ClientBounds() const {
+  RECT client{};
+  GetClientRect(Owner().WindowHandle(), &client);
+  return client;
 }
 
 void TWebBrowser::CreateHandle(HWND) {
@@ -186,23 +97,40 @@ void TWebBrowser::CreateControl() {
   state_ = State::Creating;
   try {
     const HWND parent = Owner().Handle();
-    *site_.put() = static_cast<IOleClientSite*>(new BrowserSite(parent, bounds_));
+    const RECT bounds = ClientBounds();
+    *site_.put() = new BrowserSite(parent, bounds);
+    // Asked for before the control exists, since the engine reads it then.
+    BrowserEmulation::ControlCreated();
+    counted_ = true;
     HrCheck(FaultInjected(FaultPoint::BrowserCreate)
                 ? REGDB_E_CLASSNOTREG
                 : CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                    oleObject_.put_void()));
-    HrCheck(oleObject_->SetClientSite(site_.get()));
+    IOleClientSite* const site = site_.get();
+    DWORD misc = 0;
+    oleObject_->GetMiscStatus(DVASPECT_CONTENT, &misc);
+    const bool siteFirst = (misc & OLEMISC_SETCLIENTSITEFIRST) != 0;
+    if (siteFirst) HrCheck(oleObject_->SetClientSite(site));
     ComPtr<IPersistStreamInit> persist;
     if (SUCCEEDED(oleObject_.As(persist))) HrCheck(persist->InitNew());
-    // The extent the control keeps as its own persisted size.
+    if (!siteFirst) HrCheck(oleObject_->SetClientSite(site));
     const int dpi = ScreenDpi();
-    SIZEL extent{PixelsToHimetric(bounds_.right - bounds_.left, dpi),
-                 PixelsToHimetric(bounds_.bottom - bounds_.top, dpi)};
+    SIZEL extent{PixelsToHimetric(bounds.right - bounds.left, dpi),
+                 PixelsToHimetric(bounds.bottom - bounds.top, dpi)};
     oleObject_->SetExtent(DVASPECT_CONTENT, &extent);
     HrCheck(oleObject_.As(browser_));
-    RECT position = bounds_;
-    HrCheck(
-        oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, parent, &position));
+    HrCheck(browser_->put_Silent(VARIANT_TRUE));
+
+    const ComPtr<IConnectionPoint> point = EventsConnectionPoint(oleObject_);
+    if (point) {
+      *events_.put() = new BrowserEvents([this](std::wstring_view url) {
+        if (OnNewWindow) OnNewWindow(url);
+      });
+      if (FAILED(point->Advise(events_.get(), &eventsCookie_))) eventsCookie_ = 0;
+    }
+
+    RECT position = bounds;
+    HrCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, parent, &position));
     state_ = State::Created;
   } catch (...) {
     ReleaseControl();
@@ -213,6 +141,16 @@ void TWebBrowser::CreateControl() {
 }
 
 void TWebBrowser::ReleaseControl() noexcept {
+  if (events_) {
+    events_->Detach();
+    if (eventsCookie_ != 0) {
+      if (const ComPtr<IConnectionPoint> point = EventsConnectionPoint(oleObject_)) {
+        point->Unadvise(eventsCookie_);
+      }
+      eventsCookie_ = 0;
+    }
+  }
+  if (site_) site_->Detach();
   if (oleObject_) {
     ComPtr<IOleInPlaceObject> inPlace;
     if (SUCCEEDED(oleObject_.As(inPlace))) inPlace->InPlaceDeactivate();
@@ -221,7 +159,33 @@ void TWebBrowser::ReleaseControl() noexcept {
   }
   browser_.reset();
   oleObject_.reset();
+  events_.reset();
   site_.reset();
+  if (counted_) BrowserEmulation::ControlReleased();
+  counted_ = false;
+}
+
+void TWebBrowser::OwnerResized(int clientWidth, int clientHeight) {
+  if (!oleObject_) return;
+  const RECT bounds{0, 0, clientWidth, clientHeight};
+  site_->SetPosition(bounds);
+  ComPtr<IOleInPlaceObject> inPlace;
+  if (SUCCEEDED(oleObject_.As(inPlace))) inPlace->SetObjectRects(&bounds, &bounds);
+}
+
+bool TWebBrowser::PreTranslateMessage(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  const HWND control = WindowHandle();
+  if (!control || (msg.hwnd != control && !IsChild(control, msg.hwnd))) return false;
+  // The page has first refusal: Tab, arrows and shortcuts move within it.
+  if (IOleInPlaceActiveObject* active = site_ ? site_->ActiveObject() : nullptr) {
+    if (active->TranslateAccelerator(&msg) == S_OK) return true;
+  }
+  // What it leaves is typing in the page: the dialog manager would take Tab, Enter
+  // and the arrows for the form instead.
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
 }
 
 void TWebBrowser::Navigate(std::wstring_view url) {

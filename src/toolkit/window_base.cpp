@@ -31,6 +31,15 @@ void TWindowBase::DestroyAttachedWindow() noexcept {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
+TWindowBase* TWindowBase::FromHandle(HWND wnd) noexcept {
+  // Only a window whose procedure is ours keeps our object in its user data.
+  if (!wnd || GetWindowLongPtrW(wnd, GWLP_WNDPROC) !=
+                  reinterpret_cast<LONG_PTR>(&TWindowBase::StaticWndProc)) {
+    return nullptr;
+  }
+  return reinterpret_cast<TWindowBase*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+}
+
 LRESULT TWindowBase::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }

@@ -14,6 +14,12 @@ class TWindowBase {
 
   HWND WindowHandle() const noexcept { return hwnd_; }
 
+  // The object attached to one of our windows; null for any other window.
+  static TWindowBase* FromHandle(HWND wnd) noexcept;
+  // A queued message for this window or its children, before the dialog manager sees
+  // it; true when taken.
+  virtual bool PreTranslateMessage(MSG& /*msg*/) { return false; }
+
  protected:
   // Registers the class once per process.
   static void RegisterWindowClass(const wchar_t* className, UINT classStyle = 0,

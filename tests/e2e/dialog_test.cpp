@@ -194,7 +194,7 @@ TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton
 
 // Explorer.exe hands the address on to the browser, which a recorder stands in for.
 TEST_F(DialogTest, TheMakersButtonHasExplorerOpenTheAddressAndStaysOpen) {
-  BrowserStandIn browser;
+  BrowserStandIn browser{LaunchRecorderPath()};
   ASSERT_NO_FATAL_FAILURE(Open());
   ClickCentre(dialog_.tarvelo);
   const DWORD explorer = browser.WatchHandOn(app_->Pid(), L"explorer.exe");

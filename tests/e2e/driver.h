@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "browser_stand_in.h"
 #include "desktop.h"
 
 namespace e2e {
 
 using namespace std::chrono_literals;
 using desktop::ClassName;
+using desktop::BrowserStandIn;
 using desktop::Click;
 using desktop::ClientRectOnScreen;
 using desktop::Ms;
@@ -112,28 +114,8 @@ HWND OpenTrayMenu(int index = 0);
 // A visible popup menu of any process.
 HWND FindPopupMenu();
 
-// While it lives, web addresses opened through the shell reach a recorder instead of
-// a browser. It notes each address and the program that asked the shell for it.
-class BrowserStandIn {
- public:
-  BrowserStandIn();
-  ~BrowserStandIn();
-  BrowserStandIn(const BrowserStandIn&) = delete;
-  BrowserStandIn& operator=(const BrowserStandIn&) = delete;
-  struct Launch {
-    std::string address;
-    DWORD startedBy = 0;  // the process that asked the shell for the address
-    bool operator==(const Launch&) const = default;
-  };
-  std::vector<Launch> Launches() const;
-  // Watches the program start a child with that image name, which then hands an
-  // address on to the browser; returns the child's id (0 when none was seen).
-  DWORD WatchHandOn(DWORD programPid, std::wstring_view childImage, Ms timeout = 10s) const;
-
- private:
-  TempFolder folder_;
-  std::vector<std::wstring> saved_;
-};
+// The stand-in for the browser: tests/support/launch_recorder.cpp.
+std::wstring LaunchRecorderPath();
 // Adds the hotkey's atom and exits without deleting it.
 std::wstring AtomLeakerPath();
 // Runs a program to its end; returns its exit code.

@@ -29,7 +29,7 @@ class TrayTest : public ::testing::Test {
     WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s);
   }
 
-  BrowserStandIn browser_;  // before the program, which inherits where it records
+  BrowserStandIn browser_{LaunchRecorderPath()};  // before the program, which inherits where it records
   std::unique_ptr<Program> app_;
   HWND overlay_ = nullptr;
   POINT icon_{};

@@ -22,6 +22,8 @@ using testing_support::FaultGuard;
 using testing_support::PumpUntil;
 
 constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
+// A control holds the host's client site and its event sink.
+constexpr long kHostObjects = 2;
 
 // A form that holds nothing but the browser, as the media window does.
 class TBrowserHost : public st::TForm {
@@ -69,18 +71,20 @@ TEST(WebBrowser, NavigatesInPlaceOnAHiddenFormAndTheRequestGoesOut) {
     const HWND control = host->browser.WindowHandle();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetAncestor(control, GA_ROOT), host->Handle());
-    // Larger than the client area, so the page's right and lower parts are cut off.
+    // The whole client area, so nothing of the page, its scroll bars included, is cut off.
     const RECT r = ChildRectInParent(control);
+    RECT client;
+    GetClientRect(host->Handle(), &client);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
-    EXPECT_EQ(r.right - r.left, st::Scale(500));
-    EXPECT_EQ(r.bottom - r.top, st::Scale(500));
+    EXPECT_EQ(r.right, client.right);
+    EXPECT_EQ(r.bottom, client.bottom);
 
     EXPECT_TRUE(PumpUntil([&] { return server.Saw("GET /probe/page.htm "); }, 15000))
         << "requests seen: " << server.RequestLines().size();
-    EXPECT_EQ(st::TWebBrowser::LiveSites(), 1);
+    EXPECT_EQ(st::TWebBrowser::LiveSites(), kHostObjects);
   }
-  EXPECT_EQ(st::TWebBrowser::LiveSites(), 0) << "the control kept our site";
+  EXPECT_EQ(st::TWebBrowser::LiveSites(), 0) << "the control kept our site or sink";
 }
 
 TEST(WebBrowser, IsReleasedCleanlyWhetherOrNotItEverCameIntoBeing) {
@@ -90,13 +94,13 @@ TEST(WebBrowser, IsReleasedCleanlyWhetherOrNotItEverCameIntoBeing) {
     long sitesWhileAlive;
   } cases[] = {
       {"never given a window", [](TBrowserHost&) {}, 0},
-      {"window made, never shown", [](TBrowserHost& h) { h.Handle(); }, 1},
+      {"window made, never shown", [](TBrowserHost& h) { h.Handle(); }, kHostObjects},
       {"shown and hidden",
        [](TBrowserHost& h) {
          h.Show();
          h.Hide();
        },
-       1},
+       kHostObjects},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,7 +110,7 @@ TEST(WebBrowser, IsReleasedCleanlyWhetherOrNotItEverCameIntoBeing) {
       c.use(host);
       st::Application->ProcessMessages();
       EXPECT_EQ(st::TWebBrowser::LiveSites(), c.sitesWhileAlive);
-      EXPECT_EQ(host.browser.DefaultInterface() != nullptr, c.sitesWhileAlive == 1);
+      EXPECT_EQ(host.browser.DefaultInterface() != nullptr, c.sitesWhileAlive != 0);
     }
     EXPECT_EQ(st::TWebBrowser::LiveSites(), 0);
     EXPECT_TRUE(spy.results.empty());
