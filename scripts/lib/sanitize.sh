@@ -1,5 +1,5 @@
-# The native core under AddressSanitizer and UndefinedBehaviorSanitizer, built by
-# Debian's clang in a build folder of its own.
+# The native core under AddressSanitizer and UndefinedBehaviorSanitizer: its tests, and
+# the fuzz target. Both are built by Debian's clang; each has a build folder of its own.
 # Needs common.sh sourced first.
 # shellcheck shell=bash
 
@@ -13,7 +13,7 @@ ST_SANITIZER_ENV=(
   "UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 )
 
-# Installs clang and its sanitizer runtimes when missing.
+# Installs clang and its sanitizer and libFuzzer runtimes when missing.
 st_install_sanitizer_deps() {
   local need=()
   command -v cmake >/dev/null 2>&1 || need+=(cmake)
@@ -54,4 +54,9 @@ st_build_sanitized() {
 st_test_sanitized() {
   st_build_sanitized || return 1
   env "${ST_SANITIZER_ENV[@]}" ctest --test-dir "$ST_BUILD/native-san" --output-on-failure
+}
+
+# The libFuzzer target for the settings value text and the settings path.
+st_build_fuzz() {
+  st_build_clang "$ST_BUILD/fuzz" settings_fuzz -DST_FUZZ=ON -DST_BUILD_TESTS=OFF
 }
