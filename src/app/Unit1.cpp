@@ -74,6 +74,8 @@ void TForm1::FormCreate(TObject*) {
   FitToScreen();
 }
 
+st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
+
 void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);

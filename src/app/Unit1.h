@@ -29,6 +29,9 @@ class TForm1 : public st::TForm {
 
  protected:
   void CreateWnd() override;
+  // The stored colour carries the offset of 10; where it carried out of red, the picked
+  // colour is painted.
+  st::TColor PaintColor() const override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:

@@ -39,7 +39,11 @@ struct PixelCase {
 // Without a compositor the overlay is drawn opaque, so a pixel shows its exact colour.
 TEST(Overlay, PaintsTheSettingsColour) {
   const PixelCase cases[] = {{"10", RGB(10, 0, 0)}, {"0x0000FF", RGB(255, 0, 0)},
-                             {"$FF00", RGB(0, 255, 0)}, {"12abc", RGB(10, 0, 0)}};
+                             {"$FF0A", RGB(10, 255, 0)}, {"12abc", RGB(10, 0, 0)},
+                             // hand-edited values where the offset carried out of red:
+                             // $FF00 is 0xFEF6 picked, whose red is raised and held
+                             {"260", RGB(255, 0, 0)}, {"16777225", RGB(255, 255, 255)},
+                             {"$FF00", RGB(255, 254, 0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
     Program app({.ini = IniWith(c.color, "127")});

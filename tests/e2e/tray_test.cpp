@@ -68,7 +68,7 @@ TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   DoubleClick(icon_.x, icon_.y);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(HasTaskbarButton(*app_));
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(9, 1, 0); }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(255, 0, 0); }, 3s));
 
   Pump(600ms);
   DoubleClick(icon_.x, icon_.y);
@@ -76,7 +76,7 @@ TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   const RECT after = WindowRect(overlay_);
   EXPECT_TRUE(EqualRect(&before, &after));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 150);
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(9, 1, 0); }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(255, 0, 0); }, 3s));
   Pump(300ms);
   EXPECT_FALSE(HasTaskbarButton(*app_));
 }
