@@ -94,7 +94,12 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
-void TForm1::FormShow(TObject*) { ShowWindow(Application->Handle(), SW_HIDE); }
+void TForm1::FormShow(TObject*) {
+  // Hiding the application window takes away its taskbar button, the only way to
+  // restore a minimised overlay: so the overlay is never shown minimised.
+  if (WindowState() == TWindowState::wsMinimized) SetWindowState(TWindowState::wsNormal);
+  ShowWindow(Application->Handle(), SW_HIDE);
+}
 
 void TForm1::FormDestroy(TObject*) {
   NotifyTrayIcon(NIM_DELETE);

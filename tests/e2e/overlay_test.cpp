@@ -2,6 +2,7 @@
 
 #include "backdrop.h"
 #include "driver.h"
+#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -97,7 +98,27 @@ TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
   EXPECT_FALSE(IsWindowVisible(app.ApplicationWindow()));
 }
 
+// Shown again after a minimised start, however it is brought back: the whole tint at
+// its full size over the work area, click-through, and no taskbar button.
+void ExpectTheFullTint(const Program& app, HWND overlay, const Backdrop& below) {
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+  EXPECT_FALSE(IsIconic(overlay));
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT full{0, 0, GetSystemMetrics(SM_CXSCREEN), work.bottom};
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT r = WindowRect(overlay);
+    return EqualRect(&r, &full) != FALSE;
+  }, 3s)) << "the overlay is not at its full size";
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(600, 500) == RGB(10, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(600, 500);
+  EXPECT_TRUE(ExStyle(overlay) & WS_EX_TRANSPARENT);
+  EXPECT_EQ(WindowFromPoint({300, 300}), below.Handle());
+  EXPECT_TRUE(WaitUntil([&] { return !HasTaskbarButton(app); }, 3s));
+}
+
 TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
   Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
   const HWND appWindow = app.WaitForWindow(L"TApplication");
   ASSERT_NE(appWindow, nullptr);
@@ -115,6 +136,34 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(appWindow); }));
   EXPECT_FALSE(IsIconic(overlay));
   EXPECT_FALSE(HasTaskbarButton(app));
+  ExpectTheFullTint(app, overlay, below);
+}
+
+TEST(StartState, MinimisedThenATrayDoubleClickShowsTheWholeTint) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
+  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
+  const HWND overlay = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  ASSERT_FALSE(IsWindowVisible(overlay));
+  const auto icon = TrayIconCentre(0);
+  ASSERT_TRUE(icon);
+  DoubleClick(icon->x, icon->y);
+  ExpectTheFullTint(app, overlay, below);
+}
+
+TEST(StartState, MinimisedThenApplyingInTheDialogShowsTheWholeTint) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
+  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
+  const HWND overlay = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  PressHotKey();
+  auto dialog = WaitForSettingsDialog(app);
+  ASSERT_TRUE(dialog);
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
+  ExpectTheFullTint(app, overlay, below);
 }
 
 TEST(StartState, MaximisedTakesTheMaximisedBounds) {
