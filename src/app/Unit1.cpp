@@ -249,8 +249,17 @@ void PlaceAndShowMediaWindow() {
 
 }  // namespace
 
-void TForm1::Timer1Timer(TObject*) { PlaceAndShowMediaWindow(); }
+// On a busy system the first ticks of Timer1 and Timer2 can be pending together and
+// be handled in either order, so the first showing cannot hang on Timer2 stopping
+// Timer1 in time: Timer1 stops itself. Stopped before the showing, so that a showing
+// that fails is reported once, as when Timer2 stopped it.
+void TForm1::Timer1Timer(TObject*) {
+  Timer1.SetEnabled(false);
+  PlaceAndShowMediaWindow();
+}
 
-void TForm1::Timer2Timer(TObject*) { Timer1.SetEnabled(false); }
+// Stopping Timer1 here could drop a first showing still pending behind this tick; with
+// nothing left to do, Timer2 stops, so the idle program does not wake for it.
+void TForm1::Timer2Timer(TObject*) { Timer2.SetEnabled(false); }
 
 void TForm1::Timer3Timer(TObject*) { PlaceAndShowMediaWindow(); }
