@@ -139,8 +139,11 @@ void TForm1::RegisterHotKeyIfFree() {
   if (const ATOM existing = GlobalFindAtomA(name.c_str())) {
     // A copy that died without its cleanup leaves the atom but no hotkey behind it.
     // The registration only succeeds when no window holds Ctrl+Alt+R, so a live copy
-    // keeps its hotkey; the atom is taken over without adding a second reference.
-    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) HotKeyId = existing;
+    // keeps its hotkey. Taking over adds a reference of this copy's own: at its exit it
+    // gives back that one, never one that another copy, live or not, counts on.
+    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) {
+      HotKeyId = GlobalAddAtomA(name.c_str());
+    }
     return;
   }
   HotKeyId = GlobalAddAtomA(name.c_str());

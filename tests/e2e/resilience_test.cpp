@@ -110,8 +110,21 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
   EXPECT_FALSE(TrayHasIcon(overlay));
 }
 
+// Takes away, once the test's copies have gone, what a log-off would: the reference
+// that a copy ended without its cleanup left behind.
+struct StaleAtomCleanup {
+  ~StaleAtomCleanup() {
+    for (int i = 0; i < 16; ++i) {
+      const ATOM atom = GlobalFindAtomA("ScreenHighMyHotKey");
+      if (!atom) break;
+      GlobalDeleteAtom(atom);
+    }
+  }
+};
+
 TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  StaleAtomCleanup cleanup;
   ASSERT_EQ(RunToEnd(AtomLeakerPath()), 0u);
   ASSERT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
 
@@ -124,8 +137,14 @@ TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   ExpectASecondCopyGetsNoHotKey(*first);
   ASSERT_TRUE(first->Close());
   first.reset();
-  // The taken-over atom is released like the copy's own: none is left behind.
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  // The copy gave back only the reference it added: no copy can tell a stale reference
+  // from a live copy's, so the stale one stays, and the next copy takes over again.
+  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  Program next;
+  ASSERT_NE(next.WaitForOverlay(), nullptr);
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(next));
+  CloseSettingsDialog(next);
 }
 
 }  // namespace
