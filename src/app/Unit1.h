@@ -53,7 +53,16 @@ class TForm1 : public st::TForm {
   void FitToScreen();
   void RegisterHotKeyIfFree();
   void ReleaseHotKey();
-  void NotifyTrayIcon(DWORD message);
+  // True when the shell took the message.
+  bool NotifyTrayIcon(DWORD message);
+  // Adds the icon; while the shell cannot take it, tries again a little later.
+  void AddTrayIcon();
+  // Removes the icon if this copy added it, once.
+  void RemoveTrayIcon();
+  static void ReleaseOnFatalError();
+
+  bool trayIconAdded_ = false;
+  int trayRetriesLeft_ = 0;
 };
 
 // Asks the shell to open the maker's download site, with owner as the owner window.

@@ -122,6 +122,30 @@ struct StaleAtomCleanup {
   }
 };
 
+// A variant of the program whose first offer of the icon the shell does not take, as
+// at a log-on where the shell is not up yet: the icon comes a moment later all the same,
+// with no "TaskbarCreated" to prompt it, and goes with the program's exit.
+TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
+  std::wstring exe;
+  for (const char* p = ST_LATE_SHELL_PROGRAM; *p; ++p) {
+    exe.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  Program app({.exe = exe});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 8s)) << "the icon never came";
+  // Not at the first offer, made during start-up, but at the next, two seconds on.
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 1900ms);
+  const auto icon = TrayIconCentre(0);
+  ASSERT_TRUE(icon);
+  DoubleClick(icon->x, icon->y);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.ExitCode(), 0u);
+  EXPECT_FALSE(TrayHasIcon(overlay));
+}
+
 TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
   StaleAtomCleanup cleanup;
