@@ -124,6 +124,7 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
   EXPECT_GE(shownAfter.count(), 29900);
   EXPECT_LE(shownAfter.count(), 36000);
   ExpectAtTheLowerRight(media);
+  EXPECT_FALSE(HasTaskbarButton(app));
 
   // Its close box hides it, and the program goes on.
   PostMessageW(media, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -61,7 +61,14 @@ TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
   {
     Program app({.ini = IniWith("0", "255")});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
-    Pump(500ms);
+    // Only the label's text is left of the overlay, in its corner.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
+    EXPECT_TRUE(WaitUntil([&] {
+      const RECT ink = InkBounds(corner, GetSysColor(COLOR_BTNHIGHLIGHT));
+      return ink.right > ink.left && ink.right <= work.right - 2 && ink.right >= work.right - 10;
+    }, 3s)) << "the label's text is not shown";
     EXPECT_EQ(ScreenPixel(300, 300), green);
   }
   // The same backdrop under a colour that is not the key is covered.
@@ -76,8 +83,8 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_EQ(WindowFromPoint({300, 300}), below.Handle());
-  // The overlay activates itself as it is shown; let that settle before the click.
-  Pump(500ms);
+  // The overlay activates itself as it is shown; let that happen before the click.
+  WaitUntil([&] { return GetForegroundWindow() == overlay; }, 2s);
 
   Click(300, 250);
   EXPECT_TRUE(WaitUntil([&] { return !below.Clicks().empty(); }, 3s));
@@ -88,6 +95,19 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   Pump(300ms);
   EXPECT_NE(GetForegroundWindow(), overlay);
   EXPECT_EQ(GetForegroundWindow(), below.Handle());
+
+  // A drag and a turn of the wheel reach the window beneath as well.
+  MoveMouse(200, 300);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  MoveMouse(260, 320);
+  MoveMouse(320, 340);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  EXPECT_TRUE(WaitUntil([&] {
+    return below.WheelNotches() == 2 && !below.Drags().empty() && below.Drags().back().x == 220;
+  }, 3s)) << "wheel " << below.WheelNotches() << ", drag points " << below.Drags().size();
+  EXPECT_NE(GetForegroundWindow(), overlay);
 }
 
 TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
@@ -127,7 +147,8 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   EXPECT_TRUE(HasTaskbarButton(app));
   const HWND overlay = app.FindWindowOfClass(L"TForm1");
   ASSERT_NE(overlay, nullptr);
-  Pump(300ms);
+  // Started up and waiting for input, the program still shows no overlay.
+  WaitForInputIdle(app.Process(), 3000);
   EXPECT_FALSE(IsWindowVisible(overlay));
 
   // What the taskbar sends when the user restores the button.
