@@ -52,7 +52,9 @@ TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing
   const std::string ini = ReadFileBytes(app_->IniPath());
   EXPECT_EQ(ini, IniWith("10", "127"));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 127);
-  EXPECT_EQ(ScreenPixel(500, 400), RGB(10, 0, 0));
+  // Where the dialog was, once the overlay has painted it again.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(10, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(500, 400);
 }
 
 TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime) {
@@ -211,7 +213,7 @@ TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton
   ASSERT_NE(overlay, nullptr);
   Backdrop other({100, 100, 300, 200}, RGB(0, 0, 200));
   SetForegroundWindow(other.Handle());
-  Pump(200ms);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 2s));
   PressHotKey();
   auto dialog = WaitForSettingsDialog(app);
   ASSERT_TRUE(dialog);

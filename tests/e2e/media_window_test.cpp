@@ -52,6 +52,8 @@ class MessageBoxes {
  public:
   explicit MessageBoxes(const Program& app) : app_(app) {}
   void Poll() {
+    // A handle that is gone may be given to a later box, which must count again.
+    std::erase_if(handled_, [](HWND w) { return !IsWindow(w); });
     for (HWND w : app_.TopLevelWindows()) {
       if (ClassName(w) != L"#32770" || !IsWindowVisible(w) || !handled_.insert(w).second) continue;
       wchar_t text[1024] = {};

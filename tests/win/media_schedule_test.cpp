@@ -144,7 +144,7 @@ TEST_F(MediaScheduleTest, ATickWhileVisibleMovesItBackAndBringsItToTheFront) {
                                      20, 30, 600, 500, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   SetForegroundWindow(other);
-  PumpUntil([] { return false; }, 200);
+  PumpUntil([&] { return GetForegroundWindow() == other; }, 2000);
   ASSERT_FALSE(InTheCorner());
   ASSERT_EQ(GetForegroundWindow(), other);
 
