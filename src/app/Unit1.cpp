@@ -10,6 +10,7 @@
 #include "application.h"
 #include "build_config.h"
 #include "crash_reporter.h"
+#include "fault_injection.h"
 #include "geometry.h"
 #include "ini_file.h"
 #include "settings.h"
@@ -26,9 +27,17 @@ namespace {
 constexpr UINT kTrayRecordSize = NOTIFYICONDATAW_V1_SIZE;
 static_assert(sizeof(void*) != 4 || kTrayRecordSize == 152, "32-bit NOTIFYICONDATAW v1 size");
 
+// While the shell cannot take the icon (at log-on it may not be up yet), it is offered
+// again this often, for about a minute; a shell that comes later says "TaskbarCreated".
+constexpr UINT_PTR kTrayRetryTimer = 1;
+constexpr UINT kTrayRetryInterval = 2000;
+constexpr int kTrayRetries = 30;
+
+}  // namespace
+
 // A crash must not leave the icon or the atom behind for the next copy.
-void ReleaseOnFatalError() {
-  if (Form1 && Form1->HandleAllocated()) {
+void TForm1::ReleaseOnFatalError() {
+  if (Form1 && Form1->HandleAllocated() && Form1->trayIconAdded_) {
     NOTIFYICONDATAW nid{};
     nid.cbSize = kTrayRecordSize;
     nid.hWnd = Form1->WindowHandle();
@@ -36,8 +45,6 @@ void ReleaseOnFatalError() {
   }
   if (HotKeyId) GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
 }
-
-}  // namespace
 
 TForm1::TForm1()
     : TForm(L"TForm1", desc::kForm1),
@@ -70,9 +77,12 @@ void TForm1::CreateWnd() {
 void TForm1::FormCreate(TObject*) {
   LoadSettings();
   RegisterHotKeyIfFree();
-  NotifyTrayIcon(NIM_ADD);
+  trayRetriesLeft_ = kTrayRetries;
+  AddTrayIcon();
   FitToScreen();
 }
+
+st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
 
 void TForm1::FitToScreen() {
   RECT work{};
@@ -92,10 +102,15 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
-void TForm1::FormShow(TObject*) { ShowWindow(Application->Handle(), SW_HIDE); }
+void TForm1::FormShow(TObject*) {
+  // Hiding the application window takes away its taskbar button, the only way to
+  // restore a minimised overlay: so the overlay is never shown minimised.
+  if (WindowState() == TWindowState::wsMinimized) SetWindowState(TWindowState::wsNormal);
+  ShowWindow(Application->Handle(), SW_HIDE);
+}
 
 void TForm1::FormDestroy(TObject*) {
-  NotifyTrayIcon(NIM_DELETE);
+  RemoveTrayIcon();
   ReleaseHotKey();
   SetFatalCleanup(nullptr);
 }
@@ -132,8 +147,11 @@ void TForm1::RegisterHotKeyIfFree() {
   if (const ATOM existing = GlobalFindAtomA(name.c_str())) {
     // A copy that died without its cleanup leaves the atom but no hotkey behind it.
     // The registration only succeeds when no window holds Ctrl+Alt+R, so a live copy
-    // keeps its hotkey; the atom is taken over without adding a second reference.
-    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) HotKeyId = existing;
+    // keeps its hotkey. Taking over adds a reference of this copy's own: at its exit it
+    // gives back that one, never one that another copy, live or not, counts on.
+    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) {
+      HotKeyId = GlobalAddAtomA(name.c_str());
+    }
     return;
   }
   HotKeyId = GlobalAddAtomA(name.c_str());
@@ -146,7 +164,33 @@ void TForm1::ReleaseHotKey() {
   HotKeyId = 0;  // released once, however many ways the end comes
 }
 
-void TForm1::NotifyTrayIcon(DWORD message) {
+void TForm1::AddTrayIcon() {
+  if (!trayIconAdded_) {
+    // An icon the shell already holds is there as well.
+    trayIconAdded_ = NotifyTrayIcon(NIM_ADD) || NotifyTrayIcon(NIM_MODIFY);
+  }
+  if (trayIconAdded_ || trayRetriesLeft_ <= 0) {
+    KillTimer(Handle(), kTrayRetryTimer);
+  } else {
+    --trayRetriesLeft_;
+    SetTimer(Handle(), kTrayRetryTimer, kTrayRetryInterval, nullptr);
+  }
+}
+
+void TForm1::RemoveTrayIcon() {
+  if (!HandleAllocated()) return;
+  KillTimer(WindowHandle(), kTrayRetryTimer);
+  if (!trayIconAdded_) return;
+  trayIconAdded_ = false;
+  NotifyTrayIcon(NIM_DELETE);
+}
+
+bool TForm1::NotifyTrayIcon(DWORD message) {
+  // A test variant meets a shell that is not up yet at the first try.
+  if (message == NIM_ADD && FaultInjected(FaultPoint::TrayIconAdd)) {
+    InjectFault(FaultPoint::TrayIconAdd, false);
+    return false;
+  }
   NOTIFYICONDATAW nid{};
   nid.cbSize = kTrayRecordSize;
   nid.hWnd = Handle();
@@ -155,7 +199,7 @@ void TForm1::NotifyTrayIcon(DWORD message) {
   nid.uCallbackMessage = kTrayCallbackMessage;
   nid.hIcon = Application->Icon();
   Application->DisplayTitle().copy(nid.szTip, 63);
-  Shell_NotifyIconW(message, &nid);
+  return Shell_NotifyIconW(message, &nid) != FALSE;
 }
 
 void OpenInBrowser(HWND owner, const wchar_t* url) {
@@ -198,7 +242,10 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
   // Sent to every top-level window when the taskbar (re)starts: its icons are gone.
   static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
   if (msg == taskbarCreated && msg != 0) {
-    NotifyTrayIcon(NIM_ADD);
+    // A new taskbar holds no icons: this copy's is added afresh.
+    trayIconAdded_ = false;
+    trayRetriesLeft_ = kTrayRetries;
+    AddTrayIcon();
     result = 0;
     return true;
   }
@@ -207,10 +254,14 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       // The session may end the process before the forms are destroyed, for instance
       // while the settings dialog's loop runs: give back what outlives a process.
       if (wParam) {
-        NotifyTrayIcon(NIM_DELETE);
+        RemoveTrayIcon();
         ReleaseHotKey();
       }
       return false;
+    case WM_TIMER:
+      if (wParam != kTrayRetryTimer) return false;
+      AddTrayIcon();
+      break;
     case WM_DISPLAYCHANGE:
       FitToScreen();
       return false;
@@ -244,8 +295,17 @@ void PlaceAndShowMediaWindow() {
 
 }  // namespace
 
-void TForm1::Timer1Timer(TObject*) { PlaceAndShowMediaWindow(); }
+// On a busy system the first ticks of Timer1 and Timer2 can be pending together and
+// be handled in either order, so the first showing cannot hang on Timer2 stopping
+// Timer1 in time: Timer1 stops itself. Stopped before the showing, so that a showing
+// that fails is reported once, as when Timer2 stopped it.
+void TForm1::Timer1Timer(TObject*) {
+  Timer1.SetEnabled(false);
+  PlaceAndShowMediaWindow();
+}
 
-void TForm1::Timer2Timer(TObject*) { Timer1.SetEnabled(false); }
+// Stopping Timer1 here could drop a first showing still pending behind this tick; with
+// nothing left to do, Timer2 stops, so the idle program does not wake for it.
+void TForm1::Timer2Timer(TObject*) { Timer2.SetEnabled(false); }
 
 void TForm1::Timer3Timer(TObject*) { PlaceAndShowMediaWindow(); }

@@ -29,6 +29,9 @@ class TForm1 : public st::TForm {
 
  protected:
   void CreateWnd() override;
+  // The stored colour carries the offset of 10; where it carried out of red, the picked
+  // colour is painted.
+  st::TColor PaintColor() const override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
@@ -50,7 +53,16 @@ class TForm1 : public st::TForm {
   void FitToScreen();
   void RegisterHotKeyIfFree();
   void ReleaseHotKey();
-  void NotifyTrayIcon(DWORD message);
+  // True when the shell took the message.
+  bool NotifyTrayIcon(DWORD message);
+  // Adds the icon; while the shell cannot take it, tries again a little later.
+  void AddTrayIcon();
+  // Removes the icon if this copy added it, once.
+  void RemoveTrayIcon();
+  static void ReleaseOnFatalError();
+
+  bool trayIconAdded_ = false;
+  int trayRetriesLeft_ = 0;
 };
 
 // Asks the shell to open an address in the user's browser, through Explorer.exe, with

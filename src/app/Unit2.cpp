@@ -45,6 +45,8 @@ void TfrmOptions::btnApplyClick(TObject*) {
   Form1->SaveSettings();
   Form1->SetTop(0);
   Form1->SetLeft(0);
+  // After a minimised start nothing else may bring the tint back: applying one does.
+  if (Form1->WindowState() == TWindowState::wsMinimized) Form1->Show();
   Close();
 }
 

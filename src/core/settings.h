@@ -38,4 +38,15 @@ constexpr TColor DecodeOverlayColor(TColor stored) {
   return static_cast<TColor>(static_cast<std::uint32_t>(stored) - kColorOffset);
 }
 
+// What the overlay paints for a stored colour. Where the offset carried out of the red
+// byte (red above 245), the packed value would read as a dark colour, or for white as a
+// palette index; the picked colour is painted instead, its red raised by 10 and held at
+// 255. Every other value is painted as stored, 0 (the colour key) included.
+constexpr TColor OverlayPaintColor(TColor stored) {
+  const TColor picked = DecodeOverlayColor(stored);
+  const bool packed = picked >= 0 && picked <= 0xFFFFFF;
+  if (!packed || RedOf(picked) + kColorOffset <= 0xFF) return stored;
+  return (picked & ~0xFF) | 0xFF;
+}
+
 }  // namespace st

@@ -150,16 +150,18 @@ void TForm::ApplyLayeredAttributes() {
                              alphaBlend_ ? alphaBlendValue_ : 255, flags);
 }
 
-void TForm::RebuildBrush() { brush_.reset(CreateSolidBrush(ColorToRGB(color_))); }
+void TForm::RebuildBrush() {
+  brush_.reset(CreateSolidBrush(ColorToRGB(PaintColor())));
+  if (HandleAllocated()) {
+    InvalidateRect(WindowHandle(), nullptr, TRUE);
+    UpdateWindow(WindowHandle());
+  }
+}
 
 void TForm::SetColor(TColor color) {
   if (color == color_) return;
   color_ = color;
   RebuildBrush();
-  if (HandleAllocated()) {
-    InvalidateRect(WindowHandle(), nullptr, TRUE);
-    UpdateWindow(WindowHandle());
-  }
 }
 
 void TForm::SetAlphaBlend(bool value) {

@@ -87,6 +87,9 @@ class TForm : public TObject, public TWindowBase {
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
+  // The colour the background is painted in, resolved to RGB afterwards: Color itself
+  // unless a form stores its colour in an encoding of its own.
+  virtual TColor PaintColor() const { return color_; }
   // Messages the toolkit does not wrap; return true when handled.
   virtual bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -1,5 +1,7 @@
 #include "timer.h"
 
+#include <string>
+
 #include "exceptions.h"
 #include "fault_injection.h"
 
@@ -13,8 +15,10 @@ constexpr UINT_PTR kTimerId = 1;
 
 TTimer::TimerWindow::TimerWindow(TTimer& timer) : timer_(timer) {
   RegisterWindowClass(kTimerWindowClass);
-  // Message-only: it needs no place among the top-level windows, only WM_TIMER.
-  CreateAttachedWindow(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+  // Message-only: it needs no place among the top-level windows, only WM_TIMER. It
+  // bears the component's name, so that the timer can be told apart from outside.
+  const std::wstring name(timer.Name().begin(), timer.Name().end());
+  CreateAttachedWindow(0, kTimerWindowClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
 }
 
 LRESULT TTimer::TimerWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

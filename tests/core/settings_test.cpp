@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "color_grid_rules.h"
 
 namespace st {
 namespace {
@@ -68,6 +71,61 @@ TEST(OverlayColor, OffsetOfTenCarriesAcrossChannels) {
   EXPECT_EQ(EncodeOverlayColor(0x000000), kDefaultColor);
   // The stored form of white is what the file will hold, in decimal.
   EXPECT_EQ(std::to_string(EncodeOverlayColor(0xFFFFFF)), "16777225");
+}
+
+// Every cell of the grid, picked and applied: the stored value is the picked colour plus
+// 10 and decodes back to it; what is painted is that value unless the offset carried
+// out of the red byte, and then the picked colour with red held at 255.
+TEST(OverlayPaintColor, PaintsEachGridCellAsPickedWithRedRaisedByTen) {
+  const struct {
+    const char* name;
+    TColor painted;
+  } cells[kGridCells] = {
+      {"black", 0x00000A},   {"maroon", 0x00008A}, {"green", 0x00800A},  {"olive", 0x00808A},
+      {"navy", 0x80000A},    {"purple", 0x80008A}, {"teal", 0x80800A},   {"silver", 0xC0C0CA},
+      {"grey", 0x80808A},    {"red", 0x0000FF},    {"lime", 0x00FF0A},   {"yellow", 0x00FFFF},
+      {"blue", 0xFF000A},    {"fuchsia", 0xFF00FF}, {"aqua", 0xFFFF0A},  {"white", 0xFFFFFF},
+  };
+  for (int i = 0; i < kGridCells; ++i) {
+    const TColor picked = kGridColors[i];
+    const TColor stored = EncodeOverlayColor(picked);
+    SCOPED_TRACE(cells[i].name);
+    EXPECT_EQ(stored, picked + 10);
+    EXPECT_EQ(DecodeOverlayColor(stored), picked);
+    const TColor painted = OverlayPaintColor(stored);
+    EXPECT_EQ(painted, cells[i].painted) << std::hex << painted;
+    // Green and blue are always the picked ones; red is the picked red plus 10, capped.
+    EXPECT_EQ(GreenOf(painted), GreenOf(picked));
+    EXPECT_EQ(BlueOf(painted), BlueOf(picked));
+    EXPECT_EQ(RedOf(painted), std::min(RedOf(picked) + 10, 255));
+    EXPECT_EQ(static_cast<std::uint32_t>(painted) >> 24, 0u);
+  }
+}
+
+// Values written by hand follow the same rule; values that no carry produced are
+// painted as they are.
+TEST(OverlayPaintColor, HandEditedValuesFollowTheSameRule) {
+  const struct {
+    TColor stored, painted;
+  } cases[] = {
+      {0, 0},                                   // the colour key stays the key
+      {5, 5},                                   // below the offset: no picked colour
+      {255, 255},                               // 245 picked: 255 without a carry
+      {256, 0x0000FF},                          // 246 picked: the first that carries
+      {260, 0x0000FF},
+      {0x123456 + 10, 0x123460},
+      {0x00ABCDFA + 10, 0x00ABCDFF},
+      {static_cast<TColor>(0x01000009), 0xFFFFFF},  // white
+      {static_cast<TColor>(0x01000000), 0xFFFFFF},  // 0xFFFFF6 picked
+      {static_cast<TColor>(0x0100000A), static_cast<TColor>(0x0100000A)},  // no packed colour
+      {clBtnFace, clBtnFace},                   // system colours are resolved elsewhere
+      {-1, -1},
+      {INT32_MIN, INT32_MIN},
+      {INT32_MAX, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OverlayPaintColor(c.stored), c.painted) << std::hex << c.stored;
+  }
 }
 
 TEST(Opacity, KeepsTheLowEightBits) {

@@ -52,7 +52,9 @@ TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing
   const std::string ini = ReadFileBytes(app_->IniPath());
   EXPECT_EQ(ini, IniWith("10", "127"));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 127);
-  EXPECT_EQ(ScreenPixel(500, 400), RGB(10, 0, 0));
+  // Where the dialog was, once the overlay has painted it again.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(10, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(500, 400);
 }
 
 TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime) {
@@ -63,8 +65,8 @@ TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime)
   ClickCentre(dialog_.apply);
   ASSERT_TRUE(DialogClosed());
 
-  // Colour 0x000109: the picked red plus the offset of 10.
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(9, 1, 0); }, 3s))
+  // Stored as 0x000109, the picked red plus the offset of 10, and painted red.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(255, 0, 0); }, 3s))
       << std::hex << ScreenPixel(500, 400);
   EXPECT_TRUE(Contains(ReadFileBytes(app_->IniPath()), "Color=265\r\n"));
 
@@ -74,6 +76,35 @@ TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime)
   auto again = WaitForSettingsDialog(*app_);
   ASSERT_TRUE(again);
   EXPECT_TRUE(WaitUntil([&] { return again->PickedCell() == kRedCell; }, 2s));
+}
+
+// At full opacity the screen shows the painted colour itself. Where the offset of 10
+// carries out of the red byte, the picked colour is painted with its red raised and held
+// at 255, while the file keeps the picked colour plus 10.
+TEST_F(DialogTest, EachPickedColourPaintsAsPickedAndIsSavedPlusTen) {
+  const struct {
+    const char* name;
+    int cell;
+    const char* saved;
+    COLORREF painted;
+  } cases[] = {
+      {"red", 9, "265", RGB(255, 0, 0)},
+      {"yellow", 11, "65545", RGB(255, 255, 0)},
+      {"white", 15, "16777225", RGB(255, 255, 255)},
+      {"lime, which does not carry", 10, "65290", RGB(10, 255, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("10", "255")}));
+    dialog_.ClickCell(c.cell);
+    ASSERT_TRUE(WaitUntil([&] { return dialog_.PickedCell() == c.cell; }, 2s));
+    ClickCentre(dialog_.apply);
+    ASSERT_TRUE(DialogClosed());
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(500, 400) == c.painted; }, 3s))
+        << std::hex << ScreenPixel(500, 400);
+    EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith(c.saved, "255"));
+    app_.reset();
+  }
 }
 
 struct SpinCase {
@@ -162,7 +193,7 @@ TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
   EXPECT_EQ(WindowText(box), L"Tarvelo屏幕色彩亮度调节器");
   EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
   // The overlay already shows the new colour, though nothing was saved.
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(20, 700) == RGB(9, 1, 0); }, 3s))
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(20, 700) == RGB(255, 0, 0); }, 3s))
       << std::hex << ScreenPixel(20, 700);
 
   PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -182,7 +213,7 @@ TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton
   ASSERT_NE(overlay, nullptr);
   Backdrop other({100, 100, 300, 200}, RGB(0, 0, 200));
   SetForegroundWindow(other.Handle());
-  Pump(200ms);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 2s));
   PressHotKey();
   auto dialog = WaitForSettingsDialog(app);
   ASSERT_TRUE(dialog);

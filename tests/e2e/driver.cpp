@@ -191,6 +191,15 @@ void DoubleClick(int x, int y) {
   Pump(100ms);
 }
 
+void SendMouse(DWORD flags, int data) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  in.mi.mouseData = static_cast<DWORD>(data);
+  SendInput(1, &in, sizeof in);
+  Pump(50ms);
+}
+
 void ClickCentre(HWND wnd) {
   const RECT r = WindowRect(wnd);
   Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -125,6 +125,8 @@ DWORD RunToEnd(const std::wstring& exe, Ms timeout = 10s);
 void PressKey(WORD vk);
 void TypeText(std::wstring_view text);
 void DoubleClick(int x, int y);
+// One mouse event where the pointer is: a button going down or up, or a wheel turn.
+void SendMouse(DWORD flags, int data = 0);
 void ClickCentre(HWND wnd);
 
 // A screen area as composited, row by row.

@@ -32,9 +32,12 @@ TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
   // The label's box ends 2 px inside the work area's lower right corner, so its ink
   // lies just inside that point and nowhere else near the corner.
   const COLORREF ink = GetSysColor(COLOR_BTNHIGHLIGHT);
-  Pump(300ms);
   const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
-  const RECT inkBounds = InkBounds(corner, ink);
+  RECT inkBounds{};
+  WaitUntil([&] {  // painted a moment after the overlay shows
+    inkBounds = InkBounds(corner, ink);
+    return inkBounds.left < inkBounds.right;
+  }, 3s);
   ASSERT_LT(inkBounds.left, inkBounds.right) << "no label text in the corner";
   EXPECT_LE(inkBounds.right, work.right - 2);
   EXPECT_GE(inkBounds.right, work.right - 2 - 8);

@@ -52,6 +52,8 @@ class MessageBoxes {
  public:
   explicit MessageBoxes(const Program& app) : app_(app) {}
   void Poll() {
+    // A handle that is gone may be given to a later box, which must count again.
+    std::erase_if(handled_, [](HWND w) { return !IsWindow(w); });
     for (HWND w : app_.TopLevelWindows()) {
       if (ClassName(w) != L"#32770" || !IsWindowVisible(w) || !handled_.insert(w).second) continue;
       wchar_t text[1024] = {};
@@ -124,6 +126,7 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
   EXPECT_GE(shownAfter.count(), 29900);
   EXPECT_LE(shownAfter.count(), 36000);
   ExpectAtTheLowerRight(media);
+  EXPECT_FALSE(HasTaskbarButton(app));
 
   // Its close box hides it, and the program goes on.
   PostMessageW(media, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -142,6 +145,48 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
     pageLoads += line.rfind("GET /form2/news.htm ", 0) == 0;
   }
   EXPECT_EQ(pageLoads, 1) << "the page is loaded once and never again";
+  ExpectACleanExit(app);
+}
+
+// The message-only window that carries one of the program's timers.
+HWND TimerWindow(const Program& app, const wchar_t* name) {
+  HWND w = nullptr;
+  while ((w = FindWindowExW(HWND_MESSAGE, w, L"STTimerWindow", name)) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == app.Pid()) return w;
+  }
+  return nullptr;
+}
+
+// On a busy system the first ticks of Timer1 (30 s) and Timer2 (30.01 s) can both be
+// pending, and either may be handled first. The test hands the program Timer2's tick
+// ahead of Timer1's: the window still shows once, at 30 s, and not again.
+TEST(MediaWindow, ShowsOnceAtThirtySecondsWhenTimer2sTickIsHandledFirst) {
+  testing_support::LoopbackHttpServer server(ST_TEST_MEDIA_PORT);
+  const auto started = Clock::now();
+  Program app({.exe = TestProgramPath()});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  const HWND media = app.WaitForWindow(L"TForm3");
+  ASSERT_NE(media, nullptr);
+  const HWND timer2 = TimerWindow(app, L"Timer2");
+  ASSERT_NE(timer2, nullptr);
+  ASSERT_NE(TimerWindow(app, L"Timer1"), nullptr);
+
+  WaitUntil([&] { return Clock::now() - started >= 28s; }, 30s, 100ms);
+  ASSERT_FALSE(Visible(media));
+  PostMessageW(timer2, WM_TIMER, 1, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Visible(media); }, 15s, 50ms)) << "the first showing was lost";
+  const auto shownAfter = std::chrono::duration_cast<Ms>(Clock::now() - started);
+  EXPECT_GE(shownAfter.count(), 29900);
+  EXPECT_LE(shownAfter.count(), 36000);
+  PostMessageW(media, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !Visible(media); }, 5s));
+
+  // Past Timer1's second tick: it stopped itself after its showing.
+  const auto untilSecondTickPassed = std::chrono::duration_cast<Ms>(started + 64s - Clock::now());
+  EXPECT_FALSE(WaitUntil([&] { return Visible(media); }, untilSecondTickPassed, 50ms))
+      << "it showed a second time";
   ExpectACleanExit(app);
 }
 

@@ -2,6 +2,7 @@
 
 #include "backdrop.h"
 #include "driver.h"
+#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -39,7 +40,11 @@ struct PixelCase {
 // Without a compositor the overlay is drawn opaque, so a pixel shows its exact colour.
 TEST(Overlay, PaintsTheSettingsColour) {
   const PixelCase cases[] = {{"10", RGB(10, 0, 0)}, {"0x0000FF", RGB(255, 0, 0)},
-                             {"$FF00", RGB(0, 255, 0)}, {"12abc", RGB(10, 0, 0)}};
+                             {"$FF0A", RGB(10, 255, 0)}, {"12abc", RGB(10, 0, 0)},
+                             // hand-edited values where the offset carried out of red:
+                             // $FF00 is 0xFEF6 picked, whose red is raised and held
+                             {"260", RGB(255, 0, 0)}, {"16777225", RGB(255, 255, 255)},
+                             {"$FF00", RGB(255, 254, 0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
     Program app({.ini = IniWith(c.color, "127")});
@@ -56,7 +61,14 @@ TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
   {
     Program app({.ini = IniWith("0", "255")});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
-    Pump(500ms);
+    // Only the label's text is left of the overlay, in its corner.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
+    EXPECT_TRUE(WaitUntil([&] {
+      const RECT ink = InkBounds(corner, GetSysColor(COLOR_BTNHIGHLIGHT));
+      return ink.right > ink.left && ink.right <= work.right - 2 && ink.right >= work.right - 10;
+    }, 3s)) << "the label's text is not shown";
     EXPECT_EQ(ScreenPixel(300, 300), green);
   }
   // The same backdrop under a colour that is not the key is covered.
@@ -71,8 +83,8 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_EQ(WindowFromPoint({300, 300}), below.Handle());
-  // The overlay activates itself as it is shown; let that settle before the click.
-  Pump(500ms);
+  // The overlay activates itself as it is shown; let that happen before the click.
+  WaitUntil([&] { return GetForegroundWindow() == overlay; }, 2s);
 
   Click(300, 250);
   EXPECT_TRUE(WaitUntil([&] { return !below.Clicks().empty(); }, 3s));
@@ -83,6 +95,19 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   Pump(300ms);
   EXPECT_NE(GetForegroundWindow(), overlay);
   EXPECT_EQ(GetForegroundWindow(), below.Handle());
+
+  // A drag and a turn of the wheel reach the window beneath as well.
+  MoveMouse(200, 300);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  MoveMouse(260, 320);
+  MoveMouse(320, 340);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  EXPECT_TRUE(WaitUntil([&] {
+    return below.WheelNotches() == 2 && !below.Drags().empty() && below.Drags().back().x == 220;
+  }, 3s)) << "wheel " << below.WheelNotches() << ", drag points " << below.Drags().size();
+  EXPECT_NE(GetForegroundWindow(), overlay);
 }
 
 TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
@@ -93,7 +118,27 @@ TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
   EXPECT_FALSE(IsWindowVisible(app.ApplicationWindow()));
 }
 
+// Shown again after a minimised start, however it is brought back: the whole tint at
+// its full size over the work area, click-through, and no taskbar button.
+void ExpectTheFullTint(const Program& app, HWND overlay, const Backdrop& below) {
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+  EXPECT_FALSE(IsIconic(overlay));
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT full{0, 0, GetSystemMetrics(SM_CXSCREEN), work.bottom};
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT r = WindowRect(overlay);
+    return EqualRect(&r, &full) != FALSE;
+  }, 3s)) << "the overlay is not at its full size";
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(600, 500) == RGB(10, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(600, 500);
+  EXPECT_TRUE(ExStyle(overlay) & WS_EX_TRANSPARENT);
+  EXPECT_EQ(WindowFromPoint({300, 300}), below.Handle());
+  EXPECT_TRUE(WaitUntil([&] { return !HasTaskbarButton(app); }, 3s));
+}
+
 TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
   Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
   const HWND appWindow = app.WaitForWindow(L"TApplication");
   ASSERT_NE(appWindow, nullptr);
@@ -102,7 +147,8 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   EXPECT_TRUE(HasTaskbarButton(app));
   const HWND overlay = app.FindWindowOfClass(L"TForm1");
   ASSERT_NE(overlay, nullptr);
-  Pump(300ms);
+  // Started up and waiting for input, the program still shows no overlay.
+  WaitForInputIdle(app.Process(), 3000);
   EXPECT_FALSE(IsWindowVisible(overlay));
 
   // What the taskbar sends when the user restores the button.
@@ -111,6 +157,34 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(appWindow); }));
   EXPECT_FALSE(IsIconic(overlay));
   EXPECT_FALSE(HasTaskbarButton(app));
+  ExpectTheFullTint(app, overlay, below);
+}
+
+TEST(StartState, MinimisedThenATrayDoubleClickShowsTheWholeTint) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
+  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
+  const HWND overlay = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  ASSERT_FALSE(IsWindowVisible(overlay));
+  const auto icon = TrayIconCentre(0);
+  ASSERT_TRUE(icon);
+  DoubleClick(icon->x, icon->y);
+  ExpectTheFullTint(app, overlay, below);
+}
+
+TEST(StartState, MinimisedThenApplyingInTheDialogShowsTheWholeTint) {
+  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
+  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
+  const HWND overlay = app.WaitForWindow(L"TForm1");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  PressHotKey();
+  auto dialog = WaitForSettingsDialog(app);
+  ASSERT_TRUE(dialog);
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
+  ExpectTheFullTint(app, overlay, below);
 }
 
 TEST(StartState, MaximisedTakesTheMaximisedBounds) {

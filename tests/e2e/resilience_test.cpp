@@ -110,8 +110,45 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
   EXPECT_FALSE(TrayHasIcon(overlay));
 }
 
+// Takes away, once the test's copies have gone, what a log-off would: the reference
+// that a copy ended without its cleanup left behind.
+struct StaleAtomCleanup {
+  ~StaleAtomCleanup() {
+    for (int i = 0; i < 16; ++i) {
+      const ATOM atom = GlobalFindAtomA("ScreenHighMyHotKey");
+      if (!atom) break;
+      GlobalDeleteAtom(atom);
+    }
+  }
+};
+
+// A variant of the program whose first offer of the icon the shell does not take, as
+// at a log-on where the shell is not up yet: the icon comes a moment later all the same,
+// with no "TaskbarCreated" to prompt it, and goes with the program's exit.
+TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
+  std::wstring exe;
+  for (const char* p = ST_LATE_SHELL_PROGRAM; *p; ++p) {
+    exe.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p)));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  Program app({.exe = exe});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 8s)) << "the icon never came";
+  // Not at the first offer, made during start-up, but at the next, two seconds on.
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 1900ms);
+  const auto icon = TrayIconCentre(0);
+  ASSERT_TRUE(icon);
+  DoubleClick(icon->x, icon->y);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.ExitCode(), 0u);
+  EXPECT_FALSE(TrayHasIcon(overlay));
+}
+
 TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  StaleAtomCleanup cleanup;
   ASSERT_EQ(RunToEnd(AtomLeakerPath()), 0u);
   ASSERT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
 
@@ -124,8 +161,14 @@ TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   ExpectASecondCopyGetsNoHotKey(*first);
   ASSERT_TRUE(first->Close());
   first.reset();
-  // The taken-over atom is released like the copy's own: none is left behind.
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  // The copy gave back only the reference it added: no copy can tell a stale reference
+  // from a live copy's, so the stale one stays, and the next copy takes over again.
+  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  Program next;
+  ASSERT_NE(next.WaitForOverlay(), nullptr);
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(next));
+  CloseSettingsDialog(next);
 }
 
 }  // namespace

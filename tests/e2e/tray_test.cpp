@@ -68,15 +68,17 @@ TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   DoubleClick(icon_.x, icon_.y);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(HasTaskbarButton(*app_));
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(9, 1, 0); }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(255, 0, 0); }, 3s));
 
   Pump(600ms);
   DoubleClick(icon_.x, icon_.y);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
+  // Shown by the double-click, it is the active window: keystrokes go to it.
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay_; }, 3s));
   const RECT after = WindowRect(overlay_);
   EXPECT_TRUE(EqualRect(&before, &after));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 150);
-  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(9, 1, 0); }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(255, 0, 0); }, 3s));
   Pump(300ms);
   EXPECT_FALSE(HasTaskbarButton(*app_));
 }
@@ -96,6 +98,7 @@ TEST_F(TrayTest, TheSettingsItemOpensTheDialogOwnedByTheOverlayAndAboveIt) {
   auto dialog = WaitForSettingsDialog(*app_);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), overlay_);
+  EXPECT_FALSE(HasTaskbarButton(*app_));
   bool overlayBelow = false;
   for (HWND w = GetWindow(dialog->wnd, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (w == overlay_) overlayBelow = true;
@@ -130,12 +133,15 @@ TEST_F(TrayTest, ExitWhileTheDialogIsOpenClosesItAndSavesNothingUnapplied) {
   EXPECT_EQ(ReadFileBytes(app_->IniPath()), ini);
 }
 
+// The second copy is started from the first one's folder, so both share one file.
 TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
-  Program second;
+  Program second(*app_, {});
   const HWND secondOverlay = second.WaitForOverlay();
   ASSERT_NE(secondOverlay, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(secondOverlay); }, 3s));
   EXPECT_TRUE(TrayHasIcon(overlay_));
+  const std::wstring title = L"Tarvelo屏幕色彩亮度调节器";
+  EXPECT_EQ(TrayTips(), (std::vector<std::wstring>{title, title}));
   const auto secondIcon = TrayIconCentre(1);
   ASSERT_TRUE(secondIcon);
 
@@ -146,6 +152,23 @@ TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
   DoubleClick(icon_.x, icon_.y);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(IsWindowVisible(secondOverlay));
+
+  // Each copy applies in turn through its own dialog: the file holds the last apply.
+  PressHotKey();
+  auto firstDialog = WaitForSettingsDialog(*app_);
+  ASSERT_TRUE(firstDialog);
+  firstDialog->ClickCell(12);
+  ClickCentre(firstDialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(*app_) == 0; }, 3s));
+  ASSERT_NE(OpenTrayMenu(1), nullptr);
+  PressKey('O');
+  auto secondDialog = WaitForSettingsDialog(second);
+  ASSERT_TRUE(secondDialog);
+  secondDialog->ClickCell(10);
+  secondDialog->ReplaceSpinText(L"99");
+  ClickCentre(secondDialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(second) == 0; }, 3s));
+  EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith("65290", "99"));
 
   ASSERT_TRUE(second.Close());
   EXPECT_FALSE(TrayHasIcon(secondOverlay));

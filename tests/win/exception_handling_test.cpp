@@ -63,8 +63,7 @@ TEST(CentralHandler, AnExceptionInOnCreateSkipsTheRestAndCreationGoesOn) {
   form.failInCreate = true;
   {
     testing_support::MessageBoxWatcher watcher;
-    form.AfterConstruction();
-    Sleep(200);
+    form.AfterConstruction();  // returns once the box has been answered
     const auto seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, L"creation failed");

@@ -87,19 +87,24 @@ TEST_F(MediaScheduleTest, TheMediaWindowIsMadeHiddenAtStart) {
   EXPECT_EQ(GetWindow(media_->Handle(), GW_OWNER), st::Application->Handle());
 }
 
-// Timer1's first tick shows the window; Timer2's first tick stops Timer1 for good.
+// Timer1's first tick shows the window and stops Timer1 for good, whichever of the two
+// first ticks is handled first; Timer2 stops after its first tick.
 TEST_F(MediaScheduleTest, TheFirstShowingHappensExactlyOnce) {
   const struct {
     unsigned timer1, timer2;
-  } cases[] = {{200, 210}, {200, 320}};  // the program's 10 ms lead, and a wide one
+  } cases[] = {{200, 210},   // the program's 10 ms lead
+               {200, 320},   // a wide one
+               {200, 190},   // Timer2's tick handled first, as on a busy system
+               {200, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.timer1 << "/" << c.timer2);
     overlay_->Timer1.SetEnabled(true);
+    overlay_->Timer2.SetEnabled(true);
     overlay_->Timer1.SetInterval(c.timer1);
     overlay_->Timer2.SetInterval(c.timer2);
     EXPECT_EQ(CountShowingsClosingEach(6 * c.timer1 + 300), 1);
     EXPECT_FALSE(overlay_->Timer1.Enabled());
-    EXPECT_TRUE(overlay_->Timer2.Running()) << "Timer2 keeps ticking, without effect";
+    EXPECT_FALSE(overlay_->Timer2.Running()) << "Timer2 went on waking the program";
   }
 }
 
@@ -139,7 +144,7 @@ TEST_F(MediaScheduleTest, ATickWhileVisibleMovesItBackAndBringsItToTheFront) {
                                      20, 30, 600, 500, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   SetForegroundWindow(other);
-  PumpUntil([] { return false; }, 200);
+  PumpUntil([&] { return GetForegroundWindow() == other; }, 2000);
   ASSERT_FALSE(InTheCorner());
   ASSERT_EQ(GetForegroundWindow(), other);
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +36,10 @@ class MessageBoxWatcher {
     GetWindowThreadProcessId(wnd, &pid);
     wchar_t cls[32] = {};
     GetClassNameW(wnd, cls, 32);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
+    // A box stays up for a moment after OK is posted: it counts once, however many
+    // rounds still see it.
+    if (pid == GetCurrentProcessId() && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770" &&
+        self->handled_.insert(wnd).second) {
       wchar_t caption[256] = {}, text[1024] = {};
       GetWindowTextW(wnd, caption, 256);
       GetDlgItemTextW(wnd, 0xFFFF, text, 1024);  // the message box's static text
@@ -49,6 +53,8 @@ class MessageBoxWatcher {
   }
   void Run() {
     while (!stop_) {
+      // A handle that is gone may be given to a later box, which must count again.
+      std::erase_if(handled_, [](HWND w) { return !IsWindow(w); });
       EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
       Sleep(50);
     }
@@ -57,6 +63,7 @@ class MessageBoxWatcher {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<SeenBox> seen_;
+  std::set<HWND> handled_;  // the watching thread's own
   std::thread thread_;
 };
 
