@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "application.h"
+#include "barrier.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
@@ -16,8 +16,8 @@ namespace {
 std::atomic<long> g_liveSites{0};
 
 // The container side of in-place hosting: client site, in-place site and frame in one
-// object, as the control needs no separate document window. Every method is noexcept
-// by construction: none of them calls anything that raises.
+// object, as the control needs no separate document window. No method calls anything
+// that raises, so none needs the barrier; noexcept keeps it that way.
 class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
  public:
   BrowserSite(HWND parent, RECT position) noexcept : parent_(parent), position_(position) {
@@ -27,7 +27,7 @@ class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public 
   BrowserSite& operator=(const BrowserSite&) = delete;
 
   // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) noexcept override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
       *out = static_cast<IOleClientSite*>(this);
@@ -42,42 +42,42 @@ class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public 
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
+  ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++refs_; }
+  ULONG STDMETHODCALLTYPE Release() noexcept override {
     const ULONG left = --refs_;
     if (left == 0) delete this;
     return left;
   }
 
   // IOleClientSite
-  HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
+  HRESULT STDMETHODCALLTYPE SaveObject() noexcept override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) noexcept override {
     if (moniker) *moniker = nullptr;
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** container) override {
+  HRESULT STDMETHODCALLTYPE GetContainer(IOleContainer** container) noexcept override {
     if (container) *container = nullptr;
     return E_NOINTERFACE;
   }
-  HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnShowWindow(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ShowObject() noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnShowWindow(WINBOOL) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() noexcept override { return E_NOTIMPL; }
 
   // IOleWindow, shared by the in-place site and the frame
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* wnd) override {
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* wnd) noexcept override {
     if (!wnd) return E_POINTER;
     *wnd = parent_;
     return parent_ ? S_OK : E_FAIL;
   }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(WINBOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(WINBOOL) noexcept override { return E_NOTIMPL; }
 
   // IOleInPlaceSite
-  HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE CanInPlaceActivate() noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnInPlaceActivate() noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnUIActivate() noexcept override { return S_OK; }
   HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** doc,
                                              LPRECT position, LPRECT clip,
-                                             LPOLEINPLACEFRAMEINFO info) override {
+                                             LPOLEINPLACEFRAMEINFO info) noexcept override {
     if (!frame || !doc || !position || !clip || !info) return E_POINTER;
     *frame = static_cast<IOleInPlaceFrame*>(this);
     AddRef();
@@ -90,31 +90,31 @@ class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public 
     info->cAccelEntries = 0;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnUIDeactivate(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Scroll(SIZE) noexcept override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnUIDeactivate(WINBOOL) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DiscardUndoState() noexcept override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE DeactivateAndUndo() noexcept override { return E_NOTIMPL; }
   // The layout is fixed by the form description; the control keeps its rectangle.
-  HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) noexcept override { return S_OK; }
 
   // IOleInPlaceUIWindow: no toolbars and no menus in this frame
-  HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
+  HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) noexcept override { return INPLACE_E_NOTOOLSPACE; }
+  HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) noexcept override {
     return INPLACE_E_NOTOOLSPACE;
   }
-  HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return OLE_E_INVALIDRECT; }
-  HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) override {
+  HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) noexcept override { return OLE_E_INVALIDRECT; }
+  HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept override {
     return S_OK;
   }
 
   // IOleInPlaceFrame
-  HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE EnableModeless(WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) noexcept override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) noexcept override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableModeless(WINBOOL) noexcept override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) noexcept override { return S_FALSE; }
 
  private:
   ~BrowserSite() { --g_liveSites; }
@@ -170,11 +170,7 @@ HWND TWebBrowser::WindowHandle() const noexcept {
 void TWebBrowser::CreateHandle(HWND) {
   // While the control is being made, the form's window comes into being for it.
   if (state_ != State::None) return;
-  try {
-    CreateControl();
-  } catch (...) {
-    HandleException(std::current_exception());
-  }
+  Barrier([&] { CreateControl(); }, [] {});
 }
 
 void TWebBrowser::DestroyHandle() {
