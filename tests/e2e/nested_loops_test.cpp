@@ -149,5 +149,63 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
 }
 
+
+struct SessionEnd {
+  const char* scene;
+  bool paintFails;  // the variant whose first paint is reported
+};
+
+// What a log-off sends to every top-level window of the program, visible or hidden,
+// without the system's kill afterwards (Windows may leave the process running a while):
+// the loops must then unwind by themselves, with no form destroyed under a handler.
+void SendSessionEnd(const Program& app) {
+  DWORD_PTR answer = 0;
+  const std::vector<HWND> windows = app.TopLevelWindows();
+  for (HWND w : windows) {
+    SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+  }
+  for (HWND w : windows) {
+    SendMessageTimeoutW(w, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+  }
+}
+
+TEST(SessionEnd, WithADialogAMenuOrAReportOpenTheProgramEndsCleanlyByItself) {
+  const SessionEnd scenes[] = {{"dialog", false}, {"menu", false}, {"report", true}};
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(s.scene);
+    LaunchOptions options;
+    if (s.paintFails) {
+      for (const char* p = ST_PAINT_FAILS_PROGRAM; *p; ++p) {
+        options.exe.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
+      }
+    }
+    Program app(options);
+    const HWND overlay = app.WaitForOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+    ASSERT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+    if (std::string_view(s.scene) == "dialog") {
+      PressHotKey();
+      ASSERT_TRUE(WaitForSettingsDialog(app));
+    } else if (std::string_view(s.scene) == "menu") {
+      ASSERT_NE(OpenTrayMenu(), nullptr);
+    } else {
+      ASSERT_NE(WaitForMessageBox(app), nullptr);
+    }
+
+    SendSessionEnd(app);
+    EXPECT_TRUE(app.WaitForExit(5s)) << "a loop kept the program from ending";
+    if (app.Running()) continue;  // the destructor ends it
+    EXPECT_EQ(app.ExitCode(), 0u) << "ended by a crash";
+    EXPECT_FALSE(TrayHasIcon(overlay));
+    EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+    EXPECT_EQ(FindPopupMenu(), nullptr);
+    WIN32_FIND_DATAW found;
+    const HANDLE dump = FindFirstFileW((app.Folder() + L"\\*.dmp").c_str(), &found);
+    EXPECT_EQ(dump, INVALID_HANDLE_VALUE) << "the crash reporter wrote a dump";
+    if (dump != INVALID_HANDLE_VALUE) FindClose(dump);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
