@@ -149,7 +149,6 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
 }
 
-
 struct SessionEnd {
   const char* scene;
   bool paintFails;  // the variant whose first paint is reported
