@@ -172,4 +172,30 @@ TEST(MessageLoop, AQueueThatCannotBeReadEndsTheLoopWithOneReport) {
   st::SetErrorSink(shared);
 }
 
+// A menu of this thread that the toolkit did not open, such as a window's system menu.
+bool* g_inMenuSeen = nullptr;
+
+void CALLBACK LookInsideUntrackedMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!FindWindowW(L"#32768", nullptr)) return;
+  KillTimer(nullptr, id);
+  *g_inMenuSeen = st::Application->InMenu();
+  EndMenu();
+}
+
+TEST(Queue, SeesAMenuThatTheToolkitDidNotOpen) {
+  TFailingForm form;
+  const HWND owner = form.Handle();
+  const HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"item");
+  bool seen = false;
+  g_inMenuSeen = &seen;
+  SetTimer(nullptr, 0, 30, &LookInsideUntrackedMenu);
+  SetForegroundWindow(owner);
+  TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, 100, owner, nullptr);
+  DestroyMenu(menu);
+  g_inMenuSeen = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(st::Application->InMenu());
+}
+
 }  // namespace
