@@ -210,7 +210,8 @@ void OpenHomePage(HWND owner) { OpenInBrowser(owner, HomePageUrl); }
 
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
-void TForm1::O1Click(TObject*) { ShowSettingsDialog(); }
+// The dialog's loop must not run inside whatever loop is handling this click.
+void TForm1::O1Click(TObject*) { Application->Queue(&ShowSettingsDialog); }
 
 void TForm1::ExitX1Click(TObject*) { Close(); }
 
@@ -269,7 +270,9 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       if (wParam == SPI_SETWORKAREA) FitToScreen();
       return false;
     case WM_HOTKEY:
-      WMHotKey(wParam);
+      // Inside the tray menu's loop the dialog would find the menu holding the mouse
+      // capture: the menu is ended and the hotkey handled after its loop has returned.
+      Application->Queue([this, wParam] { WMHotKey(wParam); });
       break;
     case kTrayCallbackMessage:
       WMTrayIcon(lParam);
@@ -284,13 +287,16 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
 namespace {
 
 // Bottom right of the full screen, the work area playing no part; Top first, then Left.
+// Showing takes the activation, which must not happen inside an open menu's loop.
 void PlaceAndShowMediaWindow() {
-  const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
-                                         GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
-                                         Form3->Height());
-  Form3->SetTop(origin.y);
-  Form3->SetLeft(origin.x);
-  Form3->Show();
+  Application->Queue([] {
+    const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
+                                           Form3->Height());
+    Form3->SetTop(origin.y);
+    Form3->SetLeft(origin.x);
+    Form3->Show();
+  });
 }
 
 }  // namespace

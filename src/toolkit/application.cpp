@@ -1,32 +1,48 @@
 #include "application.h"
 
+#include <algorithm>
+
 #include "exceptions.h"
+#include "fault_injection.h"
 
 namespace st {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
+constexpr UINT kRunQueuedMessage = WM_APP + 1;
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryMs = 20;
 
 // The show states a launcher uses for "run minimised"; Wine's start /min passes 2.
 bool IsMinimizedShowState(WORD show) {
   return show == SW_SHOWMINNOACTIVE || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE;
 }
 
-}  // namespace
+struct ReportBoxSearch {
+  const std::wstring& caption;
+};
 
-void HandleException(std::exception_ptr e) noexcept {
-  if (Application) {
-    Application->HandleException(e);
-  } else {
-    try {
-      MessageBoxW(nullptr, DescribeException(e).c_str(), nullptr, MB_OK | MB_ICONSTOP);
-    } catch (...) {
-    }
-  }
+// A message box is a dialog of the system's class with the title as its caption.
+BOOL CALLBACK CloseIfReportBox(HWND w, LPARAM lp) noexcept {
+  return Barrier(
+      [&] {
+        const auto* search = reinterpret_cast<const ReportBoxSearch*>(lp);
+        wchar_t cls[16] = {}, caption[256] = {};
+        GetClassNameW(w, cls, 16);
+        GetWindowTextW(w, caption, 256);
+        if (std::wstring_view(cls) == L"#32770" && search->caption == caption) {
+          PostMessageW(w, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+      },
+      [] { return FALSE; });
 }
+
+}  // namespace
 
 TApplication::TApplication() {
   Application = this;
+  SetErrorSink(this);
   icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON),
                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR)));
@@ -45,6 +61,7 @@ TApplication::~TApplication() {
   DestroyForms();
   DestroyAttachedWindow();
   if (Application == this) Application = nullptr;
+  if (CurrentErrorSink() == this) SetErrorSink(nullptr);
 }
 
 void TApplication::Initialize() {
@@ -83,6 +100,10 @@ void TApplication::Run() {
 
 void TApplication::Terminate() noexcept {
   terminated_ = true;
+  // Every loop on the stack must come to its end; a menu and a report box run loops of
+  // their own that know nothing of this flag.
+  if (InMenu()) EndMenu();
+  if (reporting_) CloseReportBox();
   // Wake a loop that waits in GetMessage, nested ones included.
   PostMessageW(Handle(), WM_NULL, 0, 0);
 }
@@ -103,20 +124,41 @@ bool TApplication::ProcessMessage(MSG& msg) {
   return true;
 }
 
+namespace {
+
+struct LoopTurn {
+  int& depth;
+  explicit LoopTurn(int& d) : depth(++d) {}
+  ~LoopTurn() { --depth; }
+};
+
+}  // namespace
+
 void TApplication::HandleMessage() {
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(++d) {}
-    ~Depth() { --depth; }
-  } depth(loopDepth_);
+  const LoopTurn turn(loopDepth_);
   MSG msg;
-  const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-  if (got == -1) return;
+  BOOL got;
+  if (FaultInjected(FaultPoint::MessageQueue)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    got = -1;
+  } else {
+    got = GetMessageW(&msg, nullptr, 0, 0);
+  }
+  if (got == -1) {
+    // A queue that cannot be read now cannot be read on the next turn either: the loop
+    // ends, reporting why, rather than spin.
+    const DWORD code = GetLastError();
+    HandleException(std::make_exception_ptr(EOSError(code, SystemErrorMessage(code))));
+    ShowReports();
+    Terminate();
+    return;
+  }
   if (got == 0) msg.message = WM_QUIT;
   ProcessMessage(msg);
 }
 
 void TApplication::ProcessMessages() {
+  const LoopTurn turn(loopDepth_);
   MSG msg;
   while (!terminated_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ProcessMessage(msg);
 }
@@ -137,10 +179,88 @@ void TApplication::HandleException(std::exception_ptr e) noexcept {
       OnException(e);
       return;
     }
-    MessageBoxW(GetActiveWindow(), DescribeException(e).c_str(), displayTitle_.c_str(),
-                MB_OK | MB_ICONSTOP);
+    Report(DescribeException(e));
   } catch (...) {
     // Nothing sensible is left to report a failing report with.
+  }
+}
+
+void TApplication::Report(std::wstring text) {
+  // A handler that keeps failing says the same again: once is enough.
+  if (std::find(reports_.begin(), reports_.end(), text) != reports_.end()) return;
+  reports_.push_back(std::move(text));
+  if (loopDepth_ == 0) {
+    // During start-up no loop runs yet that could show it later.
+    ShowReports();
+  } else if (reports_.size() == 1) {
+    Queue([this] { ShowReports(); });
+  }
+}
+
+void TApplication::ShowReports() {
+  if (reporting_) return;
+  reporting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{reporting_};
+  // Reports that arrive while one is on screen wait for it, so one box shows at a time.
+  while (!reports_.empty() && !terminated_) {
+    MessageBoxW(GetActiveWindow(), reports_.front().c_str(), displayTitle_.c_str(),
+                MB_OK | MB_ICONSTOP);
+    reports_.pop_front();
+  }
+  if (terminated_) reports_.clear();
+}
+
+void TApplication::CloseReportBox() noexcept {
+  ReportBoxSearch search{displayTitle_};
+  EnumThreadWindows(GetCurrentThreadId(), &CloseIfReportBox, reinterpret_cast<LPARAM>(&search));
+}
+
+void TApplication::Queue(std::function<void()> action) {
+  queued_.push_back(std::move(action));
+  if (InMenu()) EndMenu();
+  PostMessageW(Handle(), kRunQueuedMessage, 0, 0);
+}
+
+bool TApplication::InMenu() const noexcept {
+  if (menuLoops_ > 0) return true;
+  // Menus the toolkit does not track itself, such as a window's system menu.
+  GUITHREADINFO info{sizeof info};
+  return GetGUIThreadInfo(GetCurrentThreadId(), &info) &&
+         (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
+}
+
+void TApplication::RunQueued() {
+  KillTimer(Handle(), kRetryTimer);
+  if (terminated_) {
+    queued_.clear();
+    return;
+  }
+  if (queued_.empty()) return;
+  if (InMenu()) {
+    // The menu's loop sees that it was ended at its next turn; look again shortly.
+    EndMenu();
+    SetTimer(Handle(), kRetryTimer, kRetryMs, nullptr);
+    return;
+  }
+  std::function<void()> action = std::move(queued_.front());
+  queued_.pop_front();
+  // The rest goes on also while this action runs a modal loop.
+  if (!queued_.empty()) PostMessageW(Handle(), kRunQueuedMessage, 0, 0);
+  action();
+}
+
+TApplication::MenuLoop::MenuLoop() noexcept {
+  if (Application) ++Application->menuLoops_;
+}
+
+TApplication::MenuLoop::~MenuLoop() {
+  if (!Application) return;
+  --Application->menuLoops_;
+  if (!Application->queued_.empty()) {
+    PostMessageW(Application->Handle(), kRunQueuedMessage, 0, 0);
   }
 }
 
@@ -166,12 +286,22 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       if (wParam) {
-        // The system may end the process as soon as this returns. Inside a modal loop
-        // a form's handler is still on the stack, so the forms wait for the loops to end.
+        // The system may end the process as soon as this returns. While another handler
+        // runs below this one (a dialog's, a menu's or a report's loop runs inside one),
+        // its form is still in use, so the forms wait for the loops to end.
         Terminate();
-        if (loopDepth_ <= 1) DestroyForms();
+        if (RunningHandlers() <= 1) DestroyForms();
       }
       return 0;
+    case kRunQueuedMessage:
+      RunQueued();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kRetryTimer) {
+        RunQueued();
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (mainForm_) mainForm_->Close();
       return 0;

@@ -1,12 +1,14 @@
 #pragma once
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "barrier.h"
 #include "com_ptr.h"
 #include "form.h"
 #include "unique_handle.h"
@@ -15,7 +17,7 @@ namespace st {
 
 // The one application object: title, icon, the hidden window that carries the
 // taskbar button and owns every form, the forms themselves and the message loop.
-class TApplication : public TWindowBase {
+class TApplication : public TWindowBase, public ErrorSink {
  public:
   TApplication();
   ~TApplication() override;
@@ -55,9 +57,28 @@ class TApplication : public TWindowBase {
   // Frees the forms, the last created first.
   void DestroyForms() noexcept;
 
-  // Shows an exception to the user; the caller carries on. Replaceable for tests.
-  void HandleException(std::exception_ptr e) noexcept;
+  // Reports an exception to the user; the caller carries on. Replaceable for tests.
+  // The report shows from the message loop once the failing handler has returned, one
+  // at a time: a failure already waiting or on screen is not reported again.
+  void HandleException(std::exception_ptr e) noexcept override;
   std::function<void(std::exception_ptr)> OnException;
+
+  // Runs the action from the message loop, not inside the caller. A menu of the
+  // program that is open is ended first, and the action waits until the menu's loop
+  // has returned: a window opened inside that loop would find the menu holding the
+  // mouse capture. Handlers that open a window go through here.
+  void Queue(std::function<void()> action);
+  // True while a menu of this thread is being tracked.
+  bool InMenu() const noexcept;
+
+  // Marks a menu's own loop for as long as it runs.
+  class MenuLoop {
+   public:
+    MenuLoop() noexcept;
+    ~MenuLoop();
+    MenuLoop(const MenuLoop&) = delete;
+    MenuLoop& operator=(const MenuLoop&) = delete;
+  };
 
   void Minimize();
   void Restore();
@@ -68,6 +89,10 @@ class TApplication : public TWindowBase {
  private:
   bool ProcessMessage(MSG& msg);
   void ApplyStartupShowState();
+  void RunQueued();
+  void Report(std::wstring text);
+  void ShowReports();
+  void CloseReportBox() noexcept;
 
   std::unique_ptr<ComInit> com_;
   std::string title_;
@@ -77,11 +102,12 @@ class TApplication : public TWindowBase {
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   int loopDepth_ = 0;  // 1 in the main loop, more inside a modal one
+  int menuLoops_ = 0;
+  std::deque<std::function<void()>> queued_;
+  std::deque<std::wstring> reports_;  // the first is on screen while reporting_
+  bool reporting_ = false;
 };
 
 inline TApplication* Application = nullptr;
-
-// Routes an exception to the application's central handler.
-void HandleException(std::exception_ptr e) noexcept;
 
 }  // namespace st

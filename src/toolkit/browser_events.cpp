@@ -3,7 +3,7 @@
 #include <exdisp.h>
 #include <exdispid.h>
 
-#include "application.h"
+#include "barrier.h"
 #include "browser_site.h"
 
 namespace st {
@@ -76,15 +76,13 @@ HRESULT BrowserEvents::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params,
       if (!cancel) break;
       Cancel(cancel);
       const std::wstring_view url = Text(Argument(params, 4, 5));
-      // A copy: the handler may detach this sink while it runs.
-      const NewWindowHandler handler = onNewWindow_;
-      if (handler && !url.empty()) {
-        try {
-          handler(url);
-        } catch (...) {
-          HandleException(std::current_exception());
-        }
-      }
+      Barrier(
+          [&] {
+            // A copy: the handler may detach this sink while it runs.
+            const NewWindowHandler handler = onNewWindow_;
+            if (handler && !url.empty()) handler(url);
+          },
+          [] {});
       break;
     }
     case DISPID_NAVIGATEERROR:  // (pDisp, URL, Frame, StatusCode, Cancel)

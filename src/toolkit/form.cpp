@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "application.h"
+#include "barrier.h"
 #include "exceptions.h"
+#include "fault_injection.h"
 #include "graphics.h"
 
 namespace st {
@@ -35,10 +37,16 @@ struct ModalDisableList {
   std::vector<HWND> windows;
 };
 
-BOOL CALLBACK CollectEnabledVisible(HWND w, LPARAM lp) {
-  auto* list = reinterpret_cast<ModalDisableList*>(lp);
-  if (w != list->self && IsWindowVisible(w) && IsWindowEnabled(w)) list->windows.push_back(w);
-  return TRUE;
+BOOL CALLBACK CollectEnabledVisible(HWND w, LPARAM lp) noexcept {
+  return Barrier(
+      [&] {
+        auto* list = reinterpret_cast<ModalDisableList*>(lp);
+        if (w != list->self && IsWindowVisible(w) && IsWindowEnabled(w)) {
+          list->windows.push_back(w);
+        }
+        return TRUE;
+      },
+      [] { return FALSE; });
 }
 
 }  // namespace
@@ -76,25 +84,14 @@ TForm::~TForm() {
 }
 
 void TForm::AfterConstruction() {
-  if (!OnCreate) return;
-  try {
-    OnCreate(this);
-  } catch (...) {
-    HandleException(std::current_exception());
-  }
+  if (OnCreate) Barrier([&] { OnCreate(this); }, [] {});
 }
 
 void TForm::BeforeDestruction() {
   if (destroying_) return;
   destroying_ = true;
   if (HandleAllocated() && Visible()) ShowWindow(WindowHandle(), SW_HIDE);
-  if (OnDestroy) {
-    try {
-      OnDestroy(this);
-    } catch (...) {
-      HandleException(std::current_exception());
-    }
-  }
+  if (OnDestroy) Barrier([&] { OnDestroy(this); }, [] {});
   for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->DestroyHandle();
   DestroyAttachedWindow();
 }
@@ -308,6 +305,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
 
 void TForm::Paint() {
   PaintDC dc(WindowHandle());
+  if (FaultInjected(FaultPoint::Paint)) throw Exception(L"Painting failed");
   for (TComponent* c : components_) c->Paint(dc.get());
 }
 

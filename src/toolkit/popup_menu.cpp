@@ -1,5 +1,6 @@
 #include "popup_menu.h"
 
+#include "application.h"
 #include "exceptions.h"
 #include "form.h"
 
@@ -45,10 +46,14 @@ void TPopupMenu::Popup(int x, int y) {
   const HWND owner = Owner().Handle();
   // Without the foreground the menu would not close when the user clicks elsewhere.
   SetForegroundWindow(owner);
-  const UINT picked = static_cast<UINT>(
-      TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
-                                 TPM_NONOTIFY,
-                       x, y, owner, nullptr));
+  UINT picked;
+  {
+    const TApplication::MenuLoop loop;
+    picked = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD |
+                                   TPM_NONOTIFY,
+                         x, y, owner, nullptr));
+  }
   // Lets the menu's loop see that it has ended before the next menu opens.
   PostMessageW(owner, WM_NULL, 0, 0);
   if (picked == 0) return;

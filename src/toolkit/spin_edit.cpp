@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "application.h"
+#include "barrier.h"
 #include "control.h"
 #include "exceptions.h"
 #include "form.h"
@@ -214,12 +214,9 @@ LRESULT CALLBACK TSpinEdit::EditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM l
     RemoveWindowSubclass(wnd, &TSpinEdit::EditProc, kSubclassId);
     return DefSubclassProc(wnd, msg, wParam, lParam);
   }
-  try {
-    return reinterpret_cast<TSpinEdit*>(self)->EditMessage(wnd, msg, wParam, lParam);
-  } catch (...) {
-    HandleException(std::current_exception());
-    return 0;
-  }
+  return Barrier(
+      [&] { return reinterpret_cast<TSpinEdit*>(self)->EditMessage(wnd, msg, wParam, lParam); },
+      [&] { return DefSubclassProc(wnd, msg, wParam, lParam); });
 }
 
 LRESULT TSpinEdit::EditMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "application.h"
+#include "barrier.h"
 #include "browser_emulation.h"
 #include "browser_events.h"
 #include "browser_site.h"
@@ -81,11 +81,7 @@ RECT TWebBrowser::ClientBounds() const {
 void TWebBrowser::CreateHandle(HWND) {
   // While the control is being made, the form's window comes into being for it.
   if (state_ != State::None) return;
-  try {
-    CreateControl();
-  } catch (...) {
-    HandleException(std::current_exception());
-  }
+  Barrier([&] { CreateControl(); }, [] {});
 }
 
 void TWebBrowser::DestroyHandle() {

@@ -1,6 +1,6 @@
 #include "window_base.h"
 
-#include "application.h"
+#include "barrier.h"
 #include "exceptions.h"
 
 namespace st {
@@ -58,12 +58,8 @@ LRESULT CALLBACK TWindowBase::StaticWndProc(HWND wnd, UINT msg, WPARAM wParam,
     self->hwnd_ = nullptr;
     return DefWindowProcW(wnd, msg, wParam, lParam);
   }
-  try {
-    return self->WndProc(msg, wParam, lParam);
-  } catch (...) {
-    HandleException(std::current_exception());
-    return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
+  return Barrier([&] { return self->WndProc(msg, wParam, lParam); },
+                 [&] { return DefWindowProcW(wnd, msg, wParam, lParam); });
 }
 
 }  // namespace st

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Ends the Wine session while the program runs, as a log-off does, inside a harness of
 # its own (scripts/with-wine).
-#   session_end.sh ScreenTint.exe e2e_tests.exe launcher...
+#   session_end.sh ScreenTint.exe e2e_tests.exe ScreenTintPaintFails.exe launcher...
 # The launcher (cmake/wine-run x86|x64) starts the build's own programs.
 set -u
-exe=$1 driver=$2
-shift 2
+exe=$1 driver=$2 failing=$3
+shift 3
 run=("$@")
 W=/usr/lib/wine/wine64
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,16 +14,22 @@ probe() { "${run[@]}" "$driver" --gtest_also_run_disabled_tests --gtest_filter="
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-cp "$exe" "$dir/ScreenTint.exe"
 
-# Once with the overlay alone, once with the settings dialog open in its modal loop.
-for scene in plain dialog; do
+# With the overlay alone, then with each kind of loop that runs inside a handler: the
+# settings dialog's, the tray menu's, and an error report's (a variant whose painting
+# fails reports at once).
+for scene in plain dialog menu report; do
+  if [ "$scene" = report ]; then cp "$failing" "$dir/ScreenTint.exe"; else cp "$exe" "$dir/ScreenTint.exe"; fi
   "${run[@]}" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
   xwininfo -root -tree | grep -q '"Form1"' || fail "$scene: the overlay never appeared"
   probe IsHeld || fail "$scene: the running copy holds no hotkey atom"
-  if [ "$scene" = dialog ]; then probe OpensTheDialogAndLeavesItOpen || fail "no dialog opened"; fi
+  case $scene in
+    dialog) probe OpensTheDialogAndLeavesItOpen || fail "no dialog opened" ;;
+    menu) probe OpensTheTrayMenuAndLeavesItOpen || fail "no tray menu opened" ;;
+    report) probe ShowsAReport || fail "no report shown" ;;
+  esac
 
   "$W" wineboot -e </dev/null >/dev/null 2>&1
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -36,4 +42,4 @@ for scene in plain dialog; do
   [ -e "$dir/ScreenTint.ini" ] && fail "$scene: a settings file appeared without an apply"
   ls "$dir"/*.dmp >/dev/null 2>&1 && fail "$scene: the program crashed"
 done
-echo "PASS: the session end ended the program cleanly, with and without the dialog open"
+echo "PASS: the session end ended the program cleanly, alone and with a dialog, menu or report open"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "driver.h"
+#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -49,6 +52,26 @@ TEST(SettingsFile, OpacityKeepsTheLowEightBits) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(OverlayAlpha(overlay), alpha);
   }
+}
+
+// The title's GB2312 bytes go through the system's profile functions under the running
+// ANSI code page: an existing file is read, and an apply rewrites that same section.
+// The README says under which code pages this was measured to hold.
+TEST(SettingsFile, AnExistingFileIsReadAndAnApplyRewritesItsOwnSection) {
+  std::printf("ANSI code page %u\n", GetACP());
+  Program app({.ini = IniWith("265", "90")});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(OverlayAlpha(overlay), 90);
+  PressHotKey();
+  auto dialog = WaitForSettingsDialog(app);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == 9; }, 5s)) << "red was not read";
+  dialog->ClickCell(12);  // blue, 0xFF0000
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == 12; }, 2s));
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), IniWith("16711690", "90"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "application.h"
+#include "pump.h"
 
 namespace {
 
@@ -122,6 +124,51 @@ TEST_F(TrayMenuTest, RunsThePickedItemsHandlerAfterTheMenuHasClosed) {
       EXPECT_TRUE(menuGone);
     }
   }
+}
+
+// What a handler queued while the menu is open: the menu ends, and the handler runs
+// once the menu's loop has returned.
+struct QueuedInMenu {
+  bool inMenuWhileOpen = false;
+  bool ran = false;
+  bool menuGoneWhenRun = false;
+  bool hadToEndItByHand = false;
+};
+QueuedInMenu* g_queued = nullptr;
+
+void CALLBACK EndMenuByHand(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (OwnPopupMenu()) {
+    g_queued->hadToEndItByHand = true;
+    EndMenu();
+  }
+}
+
+void CALLBACK QueueFromInsideTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!OwnPopupMenu()) return;
+  KillTimer(nullptr, id);
+  QueuedInMenu& q = *g_queued;
+  q.inMenuWhileOpen = st::Application->InMenu();
+  st::Application->Queue([&q] {
+    q.ran = true;
+    q.menuGoneWhenRun = OwnPopupMenu() == nullptr && !st::Application->InMenu();
+  });
+  SetTimer(nullptr, 0, 3000, &EndMenuByHand);
+}
+
+TEST_F(TrayMenuTest, AHandlerQueuedWhileTheMenuIsOpenEndsItAndRunsAfterItsLoop) {
+  QueuedInMenu queued;
+  g_queued = &queued;
+  SetTimer(nullptr, 0, 50, &QueueFromInsideTheMenu);
+  form_->pmTrayIcon.Popup(200, 150);
+  EXPECT_FALSE(queued.hadToEndItByHand) << "the menu stayed open";
+  EXPECT_FALSE(queued.ran) << "it ran inside the menu's loop";
+  testing_support::PumpUntil([&] { return queued.ran; }, 2000);
+  g_queued = nullptr;
+  EXPECT_TRUE(queued.inMenuWhileOpen);
+  EXPECT_TRUE(queued.ran);
+  EXPECT_TRUE(queued.menuGoneWhenRun);
+  EXPECT_FALSE(st::Application->InMenu());
 }
 
 }  // namespace
