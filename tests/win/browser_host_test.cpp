@@ -16,6 +16,7 @@
 
 #include "Unit3.h"
 #include "application.h"
+#include "browser_host_form.h"
 #include "browser_emulation.h"
 #include "browser_stand_in.h"
 #include "com_ptr.h"
@@ -28,14 +29,7 @@ namespace {
 using st::ComPtr;
 using testing_support::PumpFor;
 using testing_support::PumpUntil;
-
-class TBrowserHost : public st::TForm {
- public:
-  TBrowserHost()
-      : TForm(L"TBrowserHost", st::desc::kForm3),
-        browser(*this, st::desc::kForm3.Find("WebBrowser1")) {}
-  st::TWebBrowser browser;
-};
+using testing_support::TBrowserHost;
 
 ComPtr<IOleClientSite> SiteOf(IWebBrowser2* control) {
   ComPtr<IOleObject> object;

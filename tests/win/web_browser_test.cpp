@@ -8,6 +8,7 @@
 
 #include "Unit3.h"
 #include "application.h"
+#include "browser_host_form.h"
 #include "pump.h"
 #include "exceptions.h"
 #include "fault_injection.h"
@@ -20,19 +21,11 @@ namespace {
 
 using testing_support::FaultGuard;
 using testing_support::PumpUntil;
+using testing_support::TBrowserHost;
 
 constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
 // A control holds the host's client site and its event sink.
 constexpr long kHostObjects = 2;
-
-// A form that holds nothing but the browser, as the media window does.
-class TBrowserHost : public st::TForm {
- public:
-  TBrowserHost()
-      : TForm(L"TBrowserHost", st::desc::kForm3),
-        browser(*this, st::desc::kForm3.Find("WebBrowser1")) {}
-  st::TWebBrowser browser;
-};
 
 // Counts what reaches the central handler instead of showing it.
 class CentralHandlerSpy {
