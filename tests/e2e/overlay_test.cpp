@@ -160,31 +160,35 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   ExpectTheFullTint(app, overlay, below);
 }
 
-TEST(StartState, MinimisedThenATrayDoubleClickShowsTheWholeTint) {
-  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
-  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
-  const HWND overlay = app.WaitForWindow(L"TForm1");
-  ASSERT_NE(overlay, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
-  ASSERT_FALSE(IsWindowVisible(overlay));
+// A minimised start whose overlay is up, iconless on screen, with its tray icon added.
+class MinimisedStart : public testing::Test {
+ protected:
+  void SetUp() override {
+    overlay_ = app_.WaitForWindow(L"TForm1");
+    ASSERT_NE(overlay_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
+    ASSERT_FALSE(IsWindowVisible(overlay_));
+  }
+
+  Backdrop below_{{100, 100, 500, 400}, RGB(0, 200, 0)};
+  Program app_{LaunchOptions{.showState = SW_SHOWMINNOACTIVE, .useShowState = true}};
+  HWND overlay_ = nullptr;
+};
+
+TEST_F(MinimisedStart, ThenATrayDoubleClickShowsTheWholeTint) {
   const auto icon = TrayIconCentre(0);
   ASSERT_TRUE(icon);
   DoubleClick(icon->x, icon->y);
-  ExpectTheFullTint(app, overlay, below);
+  ExpectTheFullTint(app_, overlay_, below_);
 }
 
-TEST(StartState, MinimisedThenApplyingInTheDialogShowsTheWholeTint) {
-  Backdrop below({100, 100, 500, 400}, RGB(0, 200, 0));
-  Program app({.showState = SW_SHOWMINNOACTIVE, .useShowState = true});
-  const HWND overlay = app.WaitForWindow(L"TForm1");
-  ASSERT_NE(overlay, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+TEST_F(MinimisedStart, ThenApplyingInTheDialogShowsTheWholeTint) {
   PressHotKey();
-  auto dialog = WaitForSettingsDialog(app);
+  auto dialog = WaitForSettingsDialog(app_);
   ASSERT_TRUE(dialog);
   ClickCentre(dialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
-  ExpectTheFullTint(app, overlay, below);
+  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app_, L"TfrmOptions"); }, 3s));
+  ExpectTheFullTint(app_, overlay_, below_);
 }
 
 TEST(StartState, MaximisedTakesTheMaximisedBounds) {
