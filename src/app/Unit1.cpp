@@ -10,6 +10,7 @@
 #include "application.h"
 #include "build_config.h"
 #include "crash_reporter.h"
+#include "display_affinity.h"
 #include "fault_injection.h"
 #include "geometry.h"
 #include "ini_file.h"
@@ -72,6 +73,7 @@ void TForm1::CreateWnd() {
   // Layered for the blend, transparent so that every click falls through.
   const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
   SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -132,6 +134,7 @@ void TForm1::LoadSettings() {
   TIniFile ini(GetIniFileName());
   SetColor(ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor));
   SetAlphaBlendValue(OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha)));
+  hideFromCapture_ = SwitchOn(ini.ReadInteger(Application->Title(), kHideFromCaptureKey, kDefaultSwitch));
   SetLeft(0);
   SetTop(0);
 }

@@ -62,6 +62,7 @@ class TForm1 : public st::TForm {
   static void ReleaseOnFatalError();
 
   bool trayIconAdded_ = false;
+  bool hideFromCapture_ = true;
   int trayRetriesLeft_ = 0;
 };
 
