@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "app_strings.h"
@@ -82,6 +84,7 @@ void TForm1::FormCreate(TObject*) {
   trayRetriesLeft_ = kTrayRetries;
   AddTrayIcon();
   FitToScreen();
+  FitOtherMonitors();
 }
 
 st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
@@ -104,6 +107,76 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
+namespace {
+
+struct MonitorList {
+  std::vector<MonitorArea> areas;
+  std::exception_ptr failure;
+};
+
+BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept {
+  auto* list = reinterpret_cast<MonitorList*>(lp);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& m = info.rcMonitor;
+  const RECT& w = info.rcWork;
+  try {
+    list->areas.push_back({{m.left, m.top, m.right, m.bottom},
+                           {w.left, w.top, w.right, w.bottom},
+                           (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  } catch (...) {
+    list->failure = std::current_exception();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void TForm1::FitOtherMonitors() {
+  std::vector<Rect> wanted;
+  if (allMonitors_) {
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitorArea, reinterpret_cast<LPARAM>(&list));
+    if (list.failure) std::rethrow_exception(list.failure);
+    wanted = SecondaryOverlayBounds(list.areas);
+  }
+  if (otherMonitors_.size() > wanted.size()) otherMonitors_.resize(wanted.size());
+  while (otherMonitors_.size() < wanted.size()) {
+    otherMonitors_.push_back(std::make_unique<TMonitorOverlay>(hideFromCapture_));
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const Rect& r = wanted[i];
+    otherMonitors_[i]->SetBounds(r.left, r.top, r.Width(), r.Height());
+    // After a mode change the system may hand the window a fresh surface.
+    if (otherMonitors_[i]->HandleAllocated()) {
+      RedrawWindow(otherMonitors_[i]->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
+  }
+  TintOtherMonitors();
+  ShowOtherMonitors();
+}
+
+void TForm1::TintOtherMonitors() {
+  for (const auto& overlay : otherMonitors_) {
+    overlay->SetTransparentColorValue(TransparentColorValue());
+    overlay->SetColor(Color());
+    overlay->SetAlphaBlendValue(AlphaBlendValue());
+  }
+}
+
+void TForm1::ShowOtherMonitors() {
+  const bool shown = HandleAllocated() && IsWindowVisible(WindowHandle()) && !IsIconic(WindowHandle());
+  for (const auto& overlay : otherMonitors_) {
+    if (shown && !overlay->Visible()) {
+      overlay->ShowWithoutActivation();
+    } else if (!shown) {
+      overlay->Hide();
+    }
+  }
+}
+
 void TForm1::FormShow(TObject*) {
   // Hiding the application window takes away its taskbar button, the only way to
   // restore a minimised overlay: so the overlay is never shown minimised.
@@ -112,6 +185,7 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormDestroy(TObject*) {
+  otherMonitors_.clear();
   RemoveTrayIcon();
   ReleaseHotKey();
   SetFatalCleanup(nullptr);
@@ -135,6 +209,7 @@ void TForm1::LoadSettings() {
   SetColor(ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor));
   SetAlphaBlendValue(OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha)));
   hideFromCapture_ = SwitchOn(ini.ReadInteger(Application->Title(), kHideFromCaptureKey, kDefaultSwitch));
+  allMonitors_ = SwitchOn(ini.ReadInteger(Application->Title(), kAllMonitorsKey, kDefaultSwitch));
   SetLeft(0);
   SetTop(0);
 }
@@ -257,6 +332,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       // The session may end the process before the forms are destroyed, for instance
       // while the settings dialog's loop runs: give back what outlives a process.
       if (wParam) {
+        otherMonitors_.clear();
         RemoveTrayIcon();
         ReleaseHotKey();
       }
@@ -267,9 +343,17 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       break;
     case WM_DISPLAYCHANGE:
       FitToScreen();
+      FitOtherMonitors();
       return false;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) FitToScreen();
+      if (wParam == SPI_SETWORKAREA) {
+        FitToScreen();
+        FitOtherMonitors();
+      }
+      return false;
+    case WM_WINDOWPOSCHANGED:
+      // Shown, hidden, minimised or restored: the other monitors follow.
+      ShowOtherMonitors();
       return false;
     case WM_HOTKEY:
       WMHotKey(wParam);

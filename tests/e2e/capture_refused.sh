@@ -23,8 +23,8 @@ for scene in default off; do
   WINEDEBUG=-all,fixme+win "${run[@]}" "$dir/ScreenTint.exe" </dev/null >/dev/null 2>"$dir/trace" &
   pid=$!
   out=$(probe RunsOnWhole) || { echo "$out"; fail "$scene: the program does not run on whole"; }
-  overlay=$(printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^overlay \([0-9a-f]*\)$/\1/p')
-  [ -n "$overlay" ] || { echo "$out"; fail "$scene: no overlay reported"; }
+  overlays=$(printf '%s\n' "$out" | tr -d '\r' | sed -n 's/^overlay \([0-9a-f]*\)$/\1/p')
+  [ -n "$overlays" ] || { echo "$out"; fail "$scene: no overlay reported"; }
   probe Close >/dev/null || fail "$scene: could not close the program"
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "$scene: the program did not end"
@@ -39,12 +39,20 @@ for scene in default off; do
   requests=$(sed -n 's/.*SetWindowDisplayAffinity (\([0-9A-Fa-f]*\), \([0-9]*\)).*/\1 \2/p' "$dir/trace")
   if [ "$scene" = default ]; then
     [ -n "$requests" ] || { cat "$dir/trace"; fail "default: no request was made"; }
-    found=0
     while read -r wnd affinity; do
       [ "$affinity" = 17 ] || fail "default: a request for affinity $affinity, not WDA_EXCLUDEFROMCAPTURE (17)"
-      [ $((16#$wnd)) -eq $((16#$overlay)) ] && found=$((found + 1))
     done <<<"$requests"
-    [ "$found" -eq 1 ] || fail "default: the overlay $overlay was asked for $found times, not once"
+    # Every overlay window asked once, and nothing else did.
+    [ "$(wc -l <<<"$requests")" -eq "$(wc -l <<<"$overlays")" ] ||
+      fail "default: $(wc -l <<<"$requests") requests for $(wc -l <<<"$overlays") overlays"
+    for overlay in $overlays; do
+      found=0
+      while read -r wnd affinity; do
+        [ $((16#$wnd)) -eq $((16#$overlay)) ] && found=$((found + 1))
+      done <<<"$requests"
+      [ "$found" -eq 1 ] || fail "default: the overlay $overlay was asked $found times, not once"
+    done
+    echo "requests for $(wc -l <<<"$overlays") overlay windows, each refused, each once"
   else
     [ -z "$requests" ] || fail "off: HideFromCapture=0 still made a request: $requests"
   fi

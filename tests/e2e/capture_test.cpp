@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "driver.h"
 
@@ -52,8 +53,16 @@ TEST(Capture, DISABLED_RunsOnWhole) {
   GetWindowThreadProcessId(overlay, &boxes.pid);
   EnumWindows(&FindBoxOf, reinterpret_cast<LPARAM>(&boxes));
   EXPECT_EQ(boxes.found, nullptr) << "the program reported something";
-  // The script matches this against the request in Wine's trace.
-  std::printf("overlay %llx\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(overlay)));
+  // The script matches these against the requests in Wine's trace: the main overlay's
+  // and, in the two-monitor harness, the second monitor's.
+  std::vector<HWND> overlays{overlay};
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"TMonitorOverlay", nullptr)) != nullptr;) {
+    overlays.push_back(w);
+  }
+  EXPECT_EQ(overlays.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  for (HWND w : overlays) {
+    std::printf("overlay %llx\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(w)));
+  }
 }
 
 // Ends it as its exit menu item does.

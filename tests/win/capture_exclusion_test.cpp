@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "MonitorOverlay.h"
 #include "Unit1.h"
 #include "app_strings.h"
 #include "display_affinity.h"
@@ -88,6 +89,23 @@ TEST_F(CaptureExclusionTest, TheOverlayAsksOnceUnlessTheFileSaysZero) {
     // The key is read, never written.
     if (!c.line) {
       EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+  }
+}
+
+// The other monitors' overlays ask as the main one does, and only when it does.
+TEST_F(CaptureExclusionTest, EachOtherMonitorsOverlayAsksToo) {
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "asked" : "HideFromCapture=0");
+    calls.clear();
+    TMonitorOverlay other(hide);
+    const HWND wnd = other.Handle();
+    if (hide) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].wnd, wnd);
+      EXPECT_EQ(calls[0].affinity, 0x11u);
+    } else {
+      EXPECT_TRUE(calls.empty());
     }
   }
 }
