@@ -113,6 +113,14 @@ TEST_F(Monitors, BothAreTintedAndTheLabelIsOnThePrimaryOnly) {
       << "the label is not on the primary";
   const RECT onSecond = InkBounds(kSecond, ink);
   EXPECT_TRUE(IsRectEmpty(&onSecond)) << "a label on the second monitor";
+
+  // Its exit, with the second overlay to destroy, is as clean as ever.
+  EXPECT_TRUE(app.Close());
+  EXPECT_EQ(app.ExitCode(), 0u);
+  WIN32_FIND_DATAW found{};
+  const HANDLE dump = FindFirstFileW((app.Folder() + L"\\*.dmp").c_str(), &found);
+  EXPECT_EQ(dump, INVALID_HANDLE_VALUE) << "the program crashed at exit";
+  if (dump != INVALID_HANDLE_VALUE) FindClose(dump);
 }
 
 TEST_F(Monitors, AClickOnTheSecondPassesThrough) {
