@@ -102,9 +102,10 @@ CONF
 
 # Options: --picom (compositor, for screenshots that show blending), --strut N
 # (a N-pixel taskbar strip at the bottom), --prefix DIR, --screen WxHxD, --two-monitors
-# (Xorg's dummy driver instead of Xvfb; --screen does not apply).
+# (Xorg's dummy driver instead of Xvfb; --screen does not apply), --dpi N (Wine's
+# system DPI; it is kept in the prefix, so give such a run a prefix of its own).
 st_harness_up() {
-  local picom=0 strut=0 monitors=0 screen=${ST_SCREEN:-1024x768x24}
+  local picom=0 strut=0 monitors=0 dpi=96 screen=${ST_SCREEN:-1024x768x24}
   export WINEPREFIX=${WINEPREFIX:-$ST_BUILD/wine/prefix}
   while [ $# -gt 0 ]; do
     case $1 in
@@ -114,6 +115,7 @@ st_harness_up() {
       --prefix) WINEPREFIX=$(realpath -m "$2"); shift ;;
       --screen) screen=$2; shift ;;
       --two-monitors) monitors=1 ;;
+      --dpi) dpi=$2; shift ;;
       *) st_log "unknown harness option $1"; return 2 ;;
     esac
     shift
@@ -166,6 +168,12 @@ st_harness_up() {
   fi
 
   st_prepare_prefix
+  if [ "$dpi" != 96 ]; then
+    "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      </dev/null >/dev/null 2>&1
+    "$WINESERVER" -w
+  fi
+  export ST_HARNESS_DPI=$dpi
   "$WINESERVER" -p
   # Services start once here with closed stdio, so they never hold a test's pipes.
   "$WINE64" wineboot </dev/null >/dev/null 2>&1

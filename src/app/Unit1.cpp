@@ -82,6 +82,11 @@ void TForm1::FormCreate(TObject*) {
   LoadSettings();
   RegisterHotKeyIfFree();
   trayRetriesLeft_ = kTrayRetries;
+  // The image drawn for the small size the tray shows at this DPI, rather than the
+  // large one scaled down by the shell.
+  trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
   AddTrayIcon();
   FitToScreen();
   FitOtherMonitors();
@@ -275,7 +280,7 @@ bool TForm1::NotifyTrayIcon(DWORD message) {
   nid.uID = 0;
   nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   nid.uCallbackMessage = kTrayCallbackMessage;
-  nid.hIcon = Application->Icon();
+  nid.hIcon = trayIcon_ ? trayIcon_.get() : Application->Icon();
   Application->DisplayTitle().copy(nid.szTip, 63);
   return Shell_NotifyIconW(message, &nid) != FALSE;
 }

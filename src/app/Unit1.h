@@ -20,6 +20,8 @@ class TForm1 : public st::TForm {
   void SaveSettings();
   // Gives the other monitors' overlays this overlay's colour and opacity.
   void TintOtherMonitors();
+  // The image the tray icon shows: the application icon's small size for the DPI.
+  HICON TrayIconImage() const noexcept { return trayIcon_.get(); }
 
   st::TPopupMenu pmTrayIcon;
   st::TMenuItem ExitX1;
@@ -72,6 +74,7 @@ class TForm1 : public st::TForm {
   void ShowOtherMonitors();
   static void ReleaseOnFatalError();
 
+  st::UniqueHicon trayIcon_;
   bool trayIconAdded_ = false;
   bool hideFromCapture_ = true;
   bool allMonitors_ = true;
