@@ -85,6 +85,18 @@ st_install_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 }
 
+# Xorg with the dummy driver, for the tests that need two monitors (Xvfb shows Wine
+# one). Only those tests call this, so no other run pulls in Xorg.
+st_install_xorg_dummy() {
+  [ -x /usr/lib/xorg/Xorg ] && [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] && return 0
+  local sudo=
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  st_log "installing: xserver-xorg-core xserver-xorg-video-dummy"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils >/dev/null
+}
+
 # Native core and tests, then each Windows build with its tests: the 32-bit one, the
 # program users run, and the 64-bit one.
 st_build() {

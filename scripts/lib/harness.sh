@@ -47,17 +47,75 @@ st_prepare_prefix() {
   touch "$WINEPREFIX/.screentint-ready"
 }
 
+# Two monitors, 1024x768 (primary) and 800x600 to its right, on Xorg's dummy driver:
+# Xvfb shows Wine one monitor only. Prints the display number.
+st_start_two_monitors() {
+  st_install_xorg_dummy || return 1
+  local conf="$ST_BUILD/xorg-dummy.conf" n pid
+  mkdir -p "$ST_BUILD"
+  cat >"$conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4096 2048
+  EndSubSection
+EndSection
+CONF
+  for _ in 1 2 3 4 5 6 7 8; do
+    n=$(st_free_display) || break
+    /usr/lib/xorg/Xorg ":$n" -config "$conf" -noreset -nolisten tcp -sharevts -novtswitch \
+      -logfile "$ST_BUILD/xorg-$n.log" >/dev/null 2>&1 &
+    pid=$!
+    if st_wait_for 100 test -e "/tmp/.X11-unix/X$n" && sleep 0.3 && kill -0 "$pid" 2>/dev/null; then
+      ST_HARNESS_PIDS+=("$pid")
+      DISPLAY=:$n xrandr --addmode DUMMY1 800x600 >/dev/null 2>&1
+      DISPLAY=:$n xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --primary \
+                         --output DUMMY1 --mode 800x600 --pos 1024x0 || return 1
+      # Wine reads the layout as its server starts: it must be in place by then.
+      st_wait_for 50 sh -c "DISPLAY=:$n xrandr --listactivemonitors | grep -q '^Monitors: 2'" || return 1
+      ST_MONITORS_DISPLAY=$n
+      return 0
+    fi
+    wait "$pid" 2>/dev/null
+  done
+  return 1
+}
+
 # Options: --picom (compositor, for screenshots that show blending), --strut N
-# (a N-pixel taskbar strip at the bottom), --prefix DIR, --screen WxHxD.
+# (a N-pixel taskbar strip at the bottom), --prefix DIR, --screen WxHxD, --two-monitors
+# (Xorg's dummy driver instead of Xvfb; --screen does not apply), --dpi N (Wine's
+# system DPI; it is kept in the prefix, so give such a run a prefix of its own).
 st_harness_up() {
-  local picom=0 strut=0 screen=${ST_SCREEN:-1024x768x24}
+  local picom=0 strut=0 monitors=0 dpi=96 screen=${ST_SCREEN:-1024x768x24}
   export WINEPREFIX=${WINEPREFIX:-$ST_BUILD/wine/prefix}
   while [ $# -gt 0 ]; do
     case $1 in
       --picom) picom=1 ;;
       --strut) strut=$2; shift ;;
-      --prefix) WINEPREFIX=$2; shift ;;
+      # One prefix, one spelling: a path through ".." lost Wine the second monitor.
+      --prefix) WINEPREFIX=$(realpath -m "$2"); shift ;;
       --screen) screen=$2; shift ;;
+      --two-monitors) monitors=1 ;;
+      --dpi) dpi=$2; shift ;;
       *) st_log "unknown harness option $1"; return 2 ;;
     esac
     shift
@@ -67,7 +125,14 @@ st_harness_up() {
 
   # Several harnesses may start at once: the loser of a display's lock moves on.
   local n pid started=0
+  if [ "$monitors" = 1 ]; then
+    st_start_two_monitors || { st_log "Xorg with two dummy monitors did not start"; return 1; }
+    n=$ST_MONITORS_DISPLAY
+    started=1
+    screen=1024x768x24
+  fi
   for _ in 1 2 3 4 5 6 7 8; do
+    [ "$started" = 1 ] && break
     n=$(st_free_display) || break
     Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
     pid=$!
@@ -78,7 +143,7 @@ st_harness_up() {
     wait "$pid" 2>/dev/null
   done
   [ "$started" = 1 ] || { st_log "Xvfb did not start"; return 1; }
-  ST_HARNESS_PIDS+=("$pid")
+  [ "$monitors" = 1 ] || ST_HARNESS_PIDS+=("$pid")
   export DISPLAY=:$n
   # Without a window manager every hide stalls 2 s and topmost is not kept.
   openbox --sm-disable >/dev/null 2>&1 &
@@ -103,6 +168,12 @@ st_harness_up() {
   fi
 
   st_prepare_prefix
+  if [ "$dpi" != 96 ]; then
+    "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      </dev/null >/dev/null 2>&1
+    "$WINESERVER" -w
+  fi
+  export ST_HARNESS_DPI=$dpi
   "$WINESERVER" -p
   # Services start once here with closed stdio, so they never hold a test's pipes.
   "$WINE64" wineboot </dev/null >/dev/null 2>&1

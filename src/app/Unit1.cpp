@@ -4,12 +4,15 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
 #include "build_config.h"
 #include "crash_reporter.h"
+#include "display_affinity.h"
 #include "fault_injection.h"
 #include "geometry.h"
 #include "ini_file.h"
@@ -72,14 +75,21 @@ void TForm1::CreateWnd() {
   // Layered for the blend, transparent so that every click falls through.
   const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
   SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
+  if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
 }
 
 void TForm1::FormCreate(TObject*) {
   LoadSettings();
   RegisterHotKeyIfFree();
   trayRetriesLeft_ = kTrayRetries;
+  // The image drawn for the small size the tray shows at this DPI, rather than the
+  // large one scaled down by the shell.
+  trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
   AddTrayIcon();
   FitToScreen();
+  FitOtherMonitors();
 }
 
 st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
@@ -102,6 +112,69 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
+namespace {
+
+BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept {
+  return Barrier(
+      [&] {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        const RECT& m = info.rcMonitor;
+        const RECT& w = info.rcWork;
+        reinterpret_cast<std::vector<MonitorArea>*>(lp)->push_back(
+            {{m.left, m.top, m.right, m.bottom},
+             {w.left, w.top, w.right, w.bottom},
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+        return TRUE;
+      },
+      [] { return FALSE; });
+}
+
+}  // namespace
+
+void TForm1::FitOtherMonitors() {
+  std::vector<Rect> wanted;
+  if (allMonitors_) {
+    std::vector<MonitorArea> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitorArea, reinterpret_cast<LPARAM>(&areas));
+    wanted = SecondaryOverlayBounds(areas);
+  }
+  if (otherMonitors_.size() > wanted.size()) otherMonitors_.resize(wanted.size());
+  while (otherMonitors_.size() < wanted.size()) {
+    otherMonitors_.push_back(std::make_unique<TMonitorOverlay>(hideFromCapture_));
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const Rect& r = wanted[i];
+    otherMonitors_[i]->SetBounds(r.left, r.top, r.Width(), r.Height());
+    // After a mode change the system may hand the window a fresh surface.
+    if (otherMonitors_[i]->HandleAllocated()) {
+      RedrawWindow(otherMonitors_[i]->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
+  }
+  TintOtherMonitors();
+  ShowOtherMonitors();
+}
+
+void TForm1::TintOtherMonitors() {
+  for (const auto& overlay : otherMonitors_) {
+    overlay->SetTransparentColorValue(TransparentColorValue());
+    overlay->SetColor(Color());
+    overlay->SetAlphaBlendValue(AlphaBlendValue());
+  }
+}
+
+void TForm1::ShowOtherMonitors() {
+  const bool shown = HandleAllocated() && IsWindowVisible(WindowHandle()) && !IsIconic(WindowHandle());
+  for (const auto& overlay : otherMonitors_) {
+    if (shown && !overlay->Visible()) {
+      overlay->ShowWithoutActivation();
+    } else if (!shown) {
+      overlay->Hide();
+    }
+  }
+}
+
 void TForm1::FormShow(TObject*) {
   // Hiding the application window takes away its taskbar button, the only way to
   // restore a minimised overlay: so the overlay is never shown minimised.
@@ -110,6 +183,7 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::FormDestroy(TObject*) {
+  otherMonitors_.clear();
   RemoveTrayIcon();
   ReleaseHotKey();
   SetFatalCleanup(nullptr);
@@ -132,6 +206,8 @@ void TForm1::LoadSettings() {
   TIniFile ini(GetIniFileName());
   SetColor(ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor));
   SetAlphaBlendValue(OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha)));
+  hideFromCapture_ = SwitchOn(ini.ReadInteger(Application->Title(), kHideFromCaptureKey, kDefaultSwitch));
+  allMonitors_ = SwitchOn(ini.ReadInteger(Application->Title(), kAllMonitorsKey, kDefaultSwitch));
   SetLeft(0);
   SetTop(0);
 }
@@ -197,7 +273,7 @@ bool TForm1::NotifyTrayIcon(DWORD message) {
   nid.uID = 0;
   nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   nid.uCallbackMessage = kTrayCallbackMessage;
-  nid.hIcon = Application->Icon();
+  nid.hIcon = trayIcon_ ? trayIcon_.get() : Application->Icon();
   Application->DisplayTitle().copy(nid.szTip, 63);
   return Shell_NotifyIconW(message, &nid) != FALSE;
 }
@@ -255,6 +331,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       // The session may end the process before the forms are destroyed, for instance
       // while the settings dialog's loop runs: give back what outlives a process.
       if (wParam) {
+        otherMonitors_.clear();
         RemoveTrayIcon();
         ReleaseHotKey();
       }
@@ -265,9 +342,17 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       break;
     case WM_DISPLAYCHANGE:
       FitToScreen();
+      FitOtherMonitors();
       return false;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) FitToScreen();
+      if (wParam == SPI_SETWORKAREA) {
+        FitToScreen();
+        FitOtherMonitors();
+      }
+      return false;
+    case WM_WINDOWPOSCHANGED:
+      // Shown, hidden, minimised or restored: the other monitors follow.
+      ShowOtherMonitors();
       return false;
     case WM_HOTKEY:
       // Inside the tray menu's loop the dialog would find the menu holding the mouse

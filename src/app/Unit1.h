@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "MonitorOverlay.h"
 
 #include "form.h"
 #include "label.h"
@@ -14,6 +18,10 @@ class TForm1 : public st::TForm {
   ~TForm1() override;
 
   void SaveSettings();
+  // Gives the other monitors' overlays this overlay's colour and opacity.
+  void TintOtherMonitors();
+  // The image the tray icon shows: the application icon's small size for the DPI.
+  HICON TrayIconImage() const noexcept { return trayIcon_.get(); }
 
   st::TPopupMenu pmTrayIcon;
   st::TMenuItem ExitX1;
@@ -59,9 +67,18 @@ class TForm1 : public st::TForm {
   void AddTrayIcon();
   // Removes the icon if this copy added it, once.
   void RemoveTrayIcon();
+  // One overlay for each monitor but the primary, placed by the primary's rule; none
+  // when the settings file says AllMonitors=0.
+  void FitOtherMonitors();
+  // They are shown exactly while this overlay is shown and not minimised.
+  void ShowOtherMonitors();
   static void ReleaseOnFatalError();
 
+  st::UniqueHicon trayIcon_;
   bool trayIconAdded_ = false;
+  bool hideFromCapture_ = true;
+  bool allMonitors_ = true;
+  std::vector<std::unique_ptr<TMonitorOverlay>> otherMonitors_;
   int trayRetriesLeft_ = 0;
 };
 

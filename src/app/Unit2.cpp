@@ -42,6 +42,7 @@ void TfrmOptions::btnApplyClick(TObject*) {
     Form1->SetColor(EncodeOverlayColor(cgSelected.PickedColor()));
   }
   Form1->SetAlphaBlendValue(OpacityFromInteger(seAlpha.Value()));
+  Form1->TintOtherMonitors();
   Form1->SaveSettings();
   Form1->SetTop(0);
   Form1->SetLeft(0);

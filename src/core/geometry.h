@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 namespace st {
 
@@ -19,12 +20,34 @@ struct OverlayLayout {
   Point labelOrigin; // the hotkey label's top-left, in client coordinates
 };
 
-// Full screen width, from the top edge down to the work area's bottom; the label
-// sits 2 px inside the work area's lower right corner.
+// The overlay's rule on every monitor: the monitor's full width, from its top edge
+// down to the bottom of its work area.
+constexpr Rect OverlayBounds(Rect monitor, Rect workArea) {
+  return {monitor.left, monitor.top, monitor.right, workArea.bottom};
+}
+
+// The primary screen's overlay, whose origin is 0, 0; the label sits 2 px inside the
+// work area's lower right corner.
 constexpr OverlayLayout ComputeOverlayLayout(int screenWidth, Rect workArea, int labelWidth,
                                              int labelHeight) {
-  return {{0, 0, screenWidth, workArea.bottom},
+  return {OverlayBounds({0, 0, screenWidth, workArea.bottom}, workArea),
           {workArea.right - labelWidth - 2, workArea.bottom - labelHeight - 2}};
+}
+
+struct MonitorArea {
+  Rect monitor;
+  Rect work;
+  bool primary = false;
+};
+
+// One overlay for each monitor but the primary, whose overlay is the main form, in the
+// order the system lists them.
+inline std::vector<Rect> SecondaryOverlayBounds(const std::vector<MonitorArea>& monitors) {
+  std::vector<Rect> bounds;
+  for (const MonitorArea& m : monitors) {
+    if (!m.primary) bounds.push_back(OverlayBounds(m.monitor, m.work));
+  }
+  return bounds;
 }
 
 // The media window's outer rectangle sits 15 px inside the screen's right edge and

@@ -16,6 +16,12 @@ inline constexpr std::size_t kProfileBufferSize = 2048;
 
 inline constexpr char kColorKey[] = "Color";
 inline constexpr char kAlphaKey[] = "AV";
+// Switches a user may write by hand; read like the others, never written. Zero turns
+// one off, any other value or none at all leaves it on.
+inline constexpr char kAllMonitorsKey[] = "AllMonitors";
+inline constexpr char kHideFromCaptureKey[] = "HideFromCapture";
+inline constexpr int kDefaultSwitch = 1;
+constexpr bool SwitchOn(std::int32_t value) { return value != 0; }
 
 // Parses a 32-bit integer the way settings values are read: blanks, sign, decimal
 // or "$"/"x"/"0x" hex of up to 8 significant digits taken as a bit pattern.

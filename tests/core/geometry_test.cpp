@@ -30,6 +30,44 @@ TEST(OverlayLayout, CoversTheScreenWidthDownToTheWorkAreaBottom) {
   }
 }
 
+// Every monitor but the primary gets the primary's rule: its full width, from its own
+// top down to its own work area's bottom, wherever it lies in the virtual screen.
+TEST(OverlayLayout, EachOtherMonitorGetsTheSameRule) {
+  const struct {
+    const char* what;
+    std::vector<MonitorArea> monitors;
+    std::vector<Rect> overlays;
+  } cases[] = {
+      {"one monitor", {{{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}}, {}},
+      {"a second one to the right",
+       {{{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}, {{1024, 0, 1824, 600}, {1024, 0, 1824, 600}}},
+       {{1024, 0, 1824, 600}}},
+      {"to the left, with its own taskbar at the bottom",
+       {{{-1280, 0, 0, 1024}, {-1280, 0, 0, 984}}, {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}},
+       {{-1280, 0, 0, 984}}},
+      {"above, lower than the primary, taskbar on top covered",
+       {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, true}, {{200, -900, 1640, 0}, {200, -870, 1640, 0}}},
+       {{200, -900, 1640, 0}}},
+      {"below, taskbar on the right covered",
+       {{{0, 0, 1024, 768}, {0, 0, 1024, 768}, true}, {{0, 768, 800, 1368}, {0, 768, 740, 1368}}},
+       {{0, 768, 800, 1368}}},
+      {"three, primary listed second",
+       {{{1024, 0, 1824, 600}, {1024, 0, 1824, 560}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}, true},
+        {{-640, 100, 0, 580}, {-640, 100, 0, 580}}},
+       {{1024, 0, 1824, 560}, {-640, 100, 0, 580}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SecondaryOverlayBounds(c.monitors), c.overlays) << c.what;
+    // The primary's own rule, through the form's layout, is the same function's.
+    for (const MonitorArea& m : c.monitors) {
+      if (!m.primary) continue;
+      const auto layout = ComputeOverlayLayout(m.monitor.Width(), m.work, 10, 10);
+      EXPECT_EQ(layout.bounds, OverlayBounds(m.monitor, m.work)) << c.what;
+    }
+  }
+}
+
 TEST(MediaWindowOrigin, SitsAboveAndInsideTheScreenCorner) {
   EXPECT_EQ(MediaWindowOrigin(1024, 768, 350, 293), (Point{659, 445}));
   EXPECT_EQ(MediaWindowOrigin(1920, 1080, 350, 293), (Point{1555, 757}));

@@ -135,5 +135,17 @@ TEST(Opacity, KeepsTheLowEightBits) {
   for (auto [in, out] : cases) EXPECT_EQ(OpacityFromInteger(in), out) << in;
 }
 
+// The hand-written switches go through the whole read rule: only a value that parses
+// to zero turns one off; a missing, empty or malformed value leaves it on.
+TEST(Switch, OnlyAParsedZeroTurnsItOff) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", false},  {"  0", false}, {"-0", false}, {"0x0", false}, {"$0", false},
+      {"x00", false}, {"", true},    {"1", true},   {"2", true},    {"-1", true},
+      {"0abc", true}, {"off", true}, {"no", true},  {"0x", true},   {"99999999999", true}};
+  for (auto [raw, on] : cases) {
+    EXPECT_EQ(SwitchOn(ReadIntegerText(raw, kDefaultSwitch)), on) << '"' << raw << '"';
+  }
+}
+
 }  // namespace
 }  // namespace st

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the application icon and writes it as a 16-colour .ico with two images,
-32x32 and 16x16: a green-and-white chequered cone, outlined in black, running from
-the upper left towards the lower right, with a small green chevron at the upper left,
-on a transparent background."""
+"""Draws the application icon and writes it as a 16-colour .ico: a green-and-white
+chequered cone, outlined in black, running from the upper left towards the lower
+right, with a small green chevron at the upper left, on a transparent background.
+The 32x32 and 16x16 images come first, then the sizes Windows asks for at 100-200 %
+scaling (large and small icons), drawn in the same design."""
 import math
 import struct
 import sys
@@ -77,10 +78,11 @@ def image_bytes(px):
 
 
 def main(out):
-    images = [image_bytes(draw(32)), image_bytes(draw(16))]
+    sizes = (32, 16, 20, 24, 40, 48, 64)
+    images = [image_bytes(draw(size)) for size in sizes]
     data = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for size, img in zip((32, 16), images):
+    for size, img in zip(sizes, images):
         data += struct.pack('<BBBBHHII', size, size, 16, 0, 1, 4, len(img), offset)
         offset += len(img)
     with open(out, 'wb') as f:

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <vector>
+
+#include "MonitorOverlay.h"
+#include "Unit1.h"
+#include "app_strings.h"
+#include "display_affinity.h"
+#include "message_box_watcher.h"
+#include "settings_path.h"
+
+namespace {
+
+struct AffinityCall {
+  HWND wnd;
+  DWORD affinity;
+};
+std::vector<AffinityCall> calls;
+BOOL standInResult = TRUE;
+
+BOOL WINAPI RecordingStandIn(HWND wnd, DWORD affinity) {
+  calls.push_back({wnd, affinity});
+  if (!standInResult) SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // what Wine answers
+  return standInResult;
+}
+
+std::wstring IniPathOfThisProgram() {
+  wchar_t module[MAX_PATH * 2];
+  const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH * 2);
+  return st::SettingsPathForModule(std::wstring_view(module, n));
+}
+
+// The overlay asks through the toolkit's replaceable function, here a stand-in.
+class CaptureExclusionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    DeleteFileW(ini_.c_str());
+    calls.clear();
+    standInResult = TRUE;
+    previous_ = st::ReplaceDisplayAffinityFunction(&RecordingStandIn);
+  }
+  void TearDown() override {
+    form_.reset();
+    Form1 = nullptr;
+    st::ReplaceDisplayAffinityFunction(previous_);
+    DeleteFileW(ini_.c_str());
+  }
+  void WriteKey(const char* line) {
+    const std::string bytes = std::string("[").append(st::kTitleGb2312).append("]\r\n").append(line).append("\r\n");
+    std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
+  }
+  TForm1& Create() {
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->AfterConstruction();
+    return *form_;
+  }
+
+  const std::wstring ini_ = IniPathOfThisProgram();
+  st::SetWindowDisplayAffinityFn previous_ = nullptr;
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(CaptureExclusionTest, TheOverlayAsksOnceUnlessTheFileSaysZero) {
+  const struct {
+    const char* line;  // null: no file
+    bool asks;
+  } cases[] = {{nullptr, true},           {"HideFromCapture=1", true},
+               {"HideFromCapture=", true}, {"HideFromCapture=nope", true},
+               {"HideFromCapture=0", false}, {"HideFromCapture=0x0", false},
+               {"HideFromCapture=$0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line ? c.line : "no file");
+    DeleteFileW(ini_.c_str());
+    if (c.line) WriteKey(c.line);
+    calls.clear();
+    TForm1& form = Create();
+    const HWND wnd = form.Handle();
+    if (c.asks) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].wnd, wnd);
+      EXPECT_EQ(calls[0].affinity, 0x11u);  // WDA_EXCLUDEFROMCAPTURE, never WDA_MONITOR
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+    form_.reset();
+    // The key is read, never written.
+    if (!c.line) {
+      EXPECT_EQ(GetFileAttributesW(ini_.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+  }
+}
+
+// The other monitors' overlays ask as the main one does, and only when it does.
+TEST_F(CaptureExclusionTest, EachOtherMonitorsOverlayAsksToo) {
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "asked" : "HideFromCapture=0");
+    calls.clear();
+    TMonitorOverlay other(hide);
+    const HWND wnd = other.Handle();
+    if (hide) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].wnd, wnd);
+      EXPECT_EQ(calls[0].affinity, 0x11u);
+    } else {
+      EXPECT_TRUE(calls.empty());
+    }
+  }
+}
+
+// Where the system refuses, nothing else changes and nothing is reported.
+TEST_F(CaptureExclusionTest, ARefusalChangesNothing) {
+  testing_support::MessageBoxWatcher boxes;
+  struct Seen {
+    LONG_PTR exStyle;
+    BYTE alpha;
+    DWORD flags;
+    RECT bounds;
+  };
+  auto look = [&](bool accepted) {
+    standInResult = accepted;
+    calls.clear();
+    TForm1& form = Create();
+    Seen s{GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE), 0, 0, {}};
+    EXPECT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &s.alpha, &s.flags));
+    GetWindowRect(form.Handle(), &s.bounds);
+    EXPECT_EQ(calls.size(), 1u);
+    form_.reset();
+    return s;
+  };
+  const Seen accepted = look(true);
+  const Seen refused = look(false);
+  EXPECT_EQ(refused.exStyle, accepted.exStyle);
+  EXPECT_EQ(refused.alpha, accepted.alpha);
+  EXPECT_EQ(refused.flags, accepted.flags);
+  EXPECT_TRUE(EqualRect(&refused.bounds, &accepted.bounds));
+  Sleep(200);
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+}  // namespace
