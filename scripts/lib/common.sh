@@ -88,10 +88,11 @@ st_install_deps() {
 # Xorg with the dummy driver, for the tests that need two monitors (Xvfb shows Wine
 # one). Only those tests call this, so no other run pulls in Xorg.
 st_install_xorg_dummy() {
-  [ -x /usr/lib/xorg/Xorg ] && [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] && return 0
+  [ -x /usr/lib/xorg/Xorg ] && [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] &&
+    command -v xrandr >/dev/null 2>&1 && return 0
   local sudo=
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  st_log "installing: xserver-xorg-core xserver-xorg-video-dummy"
+  st_log "installing: xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils >/dev/null
