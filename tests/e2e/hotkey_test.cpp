@@ -43,11 +43,7 @@ TEST(HotKey, BelongsToTheFirstCopyOnlyAndPassesOnAfterItsNormalExit) {
   ASSERT_TRUE(first->Close());
   first.reset();
   EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
-  Program next;
-  ASSERT_NE(next.WaitForOverlay(), nullptr);
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(next));
-  CloseSettingsDialog(next);
+  ExpectANextCopyGetsTheHotKey();
 }
 
 // Another program holds Ctrl+Alt+R while it lives.

@@ -164,11 +164,7 @@ TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   // The copy gave back only the reference it added: no copy can tell a stale reference
   // from a live copy's, so the stale one stays, and the next copy takes over again.
   EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
-  Program next;
-  ASSERT_NE(next.WaitForOverlay(), nullptr);
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(next));
-  CloseSettingsDialog(next);
+  ExpectANextCopyGetsTheHotKey();
 }
 
 }  // namespace

@@ -120,4 +120,12 @@ void ExpectASecondCopyGetsNoHotKey(const Program& first) {
   CloseSettingsDialog(first);
 }
 
+void ExpectANextCopyGetsTheHotKey() {
+  Program next;
+  ASSERT_NE(next.WaitForOverlay(), nullptr);
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(next));
+  CloseSettingsDialog(next);
+}
+
 }  // namespace e2e

@@ -34,5 +34,7 @@ void CloseSettingsDialog(const Program& app);
 // Starts a second copy beside a first that holds the hotkey: Ctrl+Alt+R still opens
 // the first copy's dialog only, and the second copy's exit leaves the hotkey alone.
 void ExpectASecondCopyGetsNoHotKey(const Program& first);
+// Starts a copy after the one that held the hotkey has gone: Ctrl+Alt+R opens its dialog.
+void ExpectANextCopyGetsTheHotKey();
 
 }  // namespace e2e
