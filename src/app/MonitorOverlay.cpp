@@ -24,6 +24,9 @@ void TMonitorOverlay::CreateWnd() {
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
 }
 
+// Its monitor's rectangle in pixels, which no DPI changes.
+void TMonitorOverlay::DpiChanged(int dpi, const RECT&) { Rescale(dpi); }
+
 TColor TMonitorOverlay::PaintColor() const { return OverlayPaintColor(Color()); }
 
 bool TMonitorOverlay::MessageHandler(UINT msg, WPARAM, LPARAM, LRESULT& result) {

@@ -15,6 +15,7 @@ class TMonitorOverlay : public st::TForm {
   void CreateParams(st::TCreateParams& params) override;
   void CreateWnd() override;
   st::TColor PaintColor() const override;
+  void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:

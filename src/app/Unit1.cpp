@@ -94,6 +94,13 @@ void TForm1::FormCreate(TObject*) {
 
 st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
 
+// The overlay keeps to its monitor whatever rectangle the system suggests; the label
+// takes the font for the new DPI, and its place again.
+void TForm1::DpiChanged(int dpi, const RECT&) {
+  Rescale(dpi);
+  FitToScreen();
+}
+
 void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);

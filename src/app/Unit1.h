@@ -40,6 +40,7 @@ class TForm1 : public st::TForm {
   // The stored colour carries the offset of 10; where it carried out of red, the picked
   // colour is painted.
   st::TColor PaintColor() const override;
+  void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:

@@ -24,13 +24,17 @@ void TButton::CreateHandle(HWND parent) {
   const HWND previous = first ? GetWindow(first, GW_HWNDLAST) : nullptr;
   const DWORD group = IsButtonWindow(previous) ? 0 : WS_GROUP;
   const DWORD tabStop = Description().tabStop ? WS_TABSTOP : 0;
-  const RECT r = ScaledBounds(Description());
+  const RECT r = ScaledBounds(*this);
   wnd_.reset(Win32Check(CreateWindowExW(
       0, L"BUTTON", caption_.c_str(), WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | group,
       r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(*this))), GetModuleHandleW(nullptr),
       nullptr)));
   ApplyFormFont(wnd_.get(), Owner());
+}
+
+void TButton::DpiChanged() {
+  if (wnd_) FitControlToDpi(wnd_.get(), *this);
 }
 
 void TButton::Command(WORD notifyCode) {

@@ -20,6 +20,7 @@ class TButton : public TComponent {
   HWND WindowHandle() const noexcept override { return wnd_.get(); }
   void CreateHandle(HWND parent) override;
   void DestroyHandle() override { wnd_.reset(); }
+  void DpiChanged() override;
   void Command(WORD notifyCode) override;
 
  private:

@@ -68,7 +68,12 @@ HWND TColorGrid::WindowHandle() const noexcept {
 
 void TColorGrid::CreateHandle(HWND parent) {
   window_ = std::make_unique<Window>(*this);
-  window_->Create(parent, ScaledBounds(Description()), ControlIdOf(*this));
+  window_->Create(parent, ScaledBounds(*this), ControlIdOf(*this));
+}
+
+// Its cells divide its client area, so they follow its size.
+void TColorGrid::DpiChanged() {
+  if (window_) FitControlToDpi(window_->WindowHandle(), *this);
 }
 
 void TColorGrid::DestroyHandle() {

@@ -34,6 +34,7 @@ class TColorGrid : public TComponent {
   HWND WindowHandle() const noexcept override;
   void CreateHandle(HWND parent) override;
   void DestroyHandle() override;
+  void DpiChanged() override;
 
  private:
   class Window;

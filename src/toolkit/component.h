@@ -46,6 +46,8 @@ class TComponent : public TObject {
   virtual void Command(WORD /*notifyCode*/) {}
   // Graphic controls paint on the form.
   virtual void Paint(HDC /*dc*/) {}
+  // The owner's DPI changed: lay out again at it, with the owner's new font.
+  virtual void DpiChanged() {}
   // The owner's client area changed size.
   virtual void OwnerResized(int /*clientWidth*/, int /*clientHeight*/) {}
   // A queued message for a window of the owner's, before the dialog manager sees it;

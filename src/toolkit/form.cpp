@@ -1,9 +1,11 @@
 #include "form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "application.h"
 #include "barrier.h"
+#include "dpi.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "graphics.h"
@@ -69,7 +71,8 @@ TForm::TForm(const wchar_t* className, const desc::Form& d)
       borderStyle_(d.borderStyle),
       formStyle_(d.formStyle),
       position_(d.position),
-      font_(CreateDescribedFont(d.font)) {
+      dpi_(SystemDpi()),
+      font_(CreateDescribedFont(d.font, dpi_)) {
   RECT r{0, 0, Scale(d.clientWidth), Scale(d.clientHeight)};
   AdjustWindowRectEx(&r, StyleFor(borderStyle_, d.closeBoxOnly), FALSE,
                      ExStyleFor(borderStyle_, formStyle_));
@@ -129,6 +132,8 @@ void TForm::CreateWnd() {
     GetWindowRect(WindowHandle(), &r);
     bounds_ = r;
   }
+  // Laid out for the system's DPI until now, which its monitor need not have.
+  if (const int dpi = WindowDpi(WindowHandle()); dpi != dpi_) DpiChanged(dpi, RectAtDpi(dpi));
   ApplyLayeredAttributes();
   std::vector<TComponent*> ordered(components_);
   std::stable_sort(ordered.begin(), ordered.end(), [](const TComponent* a, const TComponent* b) {
@@ -206,6 +211,38 @@ RECT TForm::OuterRect() const {
   RECT r = bounds_;
   if (HandleAllocated()) GetWindowRect(WindowHandle(), &r);
   return r;
+}
+
+// The window resized so that its client area keeps its size in 96-dpi units; centred
+// where it was if the description centres it, otherwise at the same top left. The
+// frame it has is already its monitor's.
+RECT TForm::RectAtDpi(int dpi) const {
+  RECT client{};
+  GetClientRect(WindowHandle(), &client);
+  const RECT now = OuterRect();
+  const int width = (now.right - now.left) - client.right + MulDiv(client.right, dpi, dpi_);
+  const int height = (now.bottom - now.top) - client.bottom + MulDiv(client.bottom, dpi, dpi_);
+  if (position_ == desc::Position::ScreenCenter) {
+    const int x = (now.left + now.right) / 2 - width / 2;
+    const int y = (now.top + now.bottom) / 2 - height / 2;
+    return {x, y, x + width, y + height};
+  }
+  return {now.left, now.top, now.left + width, now.top + height};
+}
+
+void TForm::Rescale(int dpi) {
+  dpi_ = dpi;
+  // The old font goes once no control holds it any more.
+  const UniqueHfont previous = std::exchange(font_, CreateDescribedFont(description_.font, dpi));
+  for (TComponent* c : components_) c->DpiChanged();
+  if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, TRUE);
+}
+
+void TForm::DpiChanged(int dpi, const RECT& suggested) {
+  Rescale(dpi);
+  SetWindowPos(WindowHandle(), nullptr, suggested.left, suggested.top,
+               suggested.right - suggested.left, suggested.bottom - suggested.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 int TForm::Left() const { return OuterRect().left; }
@@ -327,6 +364,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         for (TComponent* c : components_) c->OwnerResized(LOWORD(lParam), HIWORD(lParam));
       }
       break;
+    case WM_DPICHANGED:
+      if (lParam) DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;

@@ -8,6 +8,7 @@
 #include "color.h"
 #include "component.h"
 #include "form_description.h"
+#include "geometry.h"
 #include "unique_handle.h"
 #include "window_base.h"
 
@@ -76,6 +77,11 @@ class TForm : public TObject, public TWindowBase {
   int ModalResult() const noexcept { return modalResult_; }
   void SetModalResult(int value) noexcept { modalResult_ = value; }
 
+  // The DPI the form is laid out for: its monitor's, once it has a window.
+  int Dpi() const noexcept { return dpi_; }
+  // A length of the description, given for 96 dpi, at the form's DPI.
+  int Scale(int value96) const noexcept { return ScaleFrom96(value96, dpi_); }
+
   HFONT Font() const noexcept { return font_.get(); }
   const std::vector<TComponent*>& Components() const noexcept { return components_; }
 
@@ -90,6 +96,12 @@ class TForm : public TObject, public TWindowBase {
   // The colour the background is painted in, resolved to RGB afterwards: Color itself
   // unless a form stores its colour in an encoding of its own.
   virtual TColor PaintColor() const { return color_; }
+  // The window's DPI is another now: it opened on, or moved to, a monitor of another
+  // DPI, or its monitor's changed. The default lays the form out again and takes the
+  // rectangle suggested, in which the client area keeps its size in 96-dpi units.
+  virtual void DpiChanged(int dpi, const RECT& suggested);
+  // The form's font and components at another DPI; the window itself stays as it is.
+  void Rescale(int dpi);
   // Messages the toolkit does not wrap; return true when handled.
   virtual bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -101,6 +113,7 @@ class TForm : public TObject, public TWindowBase {
     std::erase(components_, component);
   }
   RECT OuterRect() const;
+  RECT RectAtDpi(int dpi) const;
   void ApplyLayeredAttributes();
   void RebuildBrush();
   void Paint();
@@ -121,6 +134,7 @@ class TForm : public TObject, public TWindowBase {
   desc::Position position_;
   TWindowState windowState_ = TWindowState::wsNormal;
   RECT bounds_{};  // outer rectangle while no window exists
+  int dpi_;
   UniqueHfont font_;
   UniqueHbrush brush_;
   bool modal_ = false;

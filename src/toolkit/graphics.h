@@ -7,14 +7,10 @@
 
 namespace st {
 
-// The display's pixels per inch, read once.
-int ScreenDpi();
-int Scale(int value96);
-
 // A TColor as GDI takes it: system colour references resolved, all else unchanged.
 COLORREF ColorToRGB(TColor color);
 
-// A font made from a description, height scaled to the display.
-UniqueHfont CreateDescribedFont(const desc::Font& font);
+// A font made from a description, its height scaled from 96 dpi to the one given.
+UniqueHfont CreateDescribedFont(const desc::Font& font, int dpi);
 
 }  // namespace st

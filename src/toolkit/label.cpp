@@ -8,13 +8,27 @@ namespace st {
 TLabel::TLabel(TForm& owner, const desc::Component& d)
     : TComponent(owner, d),
       caption_(d.caption),
-      left_(Scale(d.left)),
-      top_(Scale(d.top)),
-      width_(Scale(d.width)),
-      height_(Scale(d.height)),
       fontColor_(d.font ? d.font->color : owner.Description().font.color) {
-  if (d.font) ownFont_ = CreateDescribedFont(*d.font);
+  LayOut();
+}
+
+void TLabel::LayOut() {
+  const desc::Component& d = Description();
+  const TForm& form = Owner();
+  left_ = form.Scale(d.left);
+  top_ = form.Scale(d.top);
+  width_ = form.Scale(d.width);
+  height_ = form.Scale(d.height);
+  if (d.font) ownFont_ = CreateDescribedFont(*d.font, form.Dpi());
   if (d.autoSize) AutoSizeToCaption();
+}
+
+// Placed where the description puts it, as at creation; a form that moved it places it
+// again.
+void TLabel::DpiChanged() {
+  Invalidate();
+  LayOut();
+  Invalidate();
 }
 
 HFONT TLabel::Font() const noexcept { return ownFont_ ? ownFont_.get() : Owner().Font(); }

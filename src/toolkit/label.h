@@ -23,13 +23,15 @@ class TLabel : public TComponent {
   HFONT Font() const noexcept;
 
   void Paint(HDC dc) override;
+  void DpiChanged() override;
 
  private:
+  void LayOut();
   void Invalidate();
   void AutoSizeToCaption();
 
   std::wstring caption_;
-  int left_, top_, width_, height_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TColor fontColor_;
   UniqueHfont ownFont_;
 };

@@ -151,7 +151,7 @@ HWND TSpinEdit::ButtonsHandle() const noexcept {
 
 void TSpinEdit::CreateHandle(HWND parent) {
   decimalSeparator_ = UserDecimalSeparator();
-  const RECT r = ScaledBounds(Description());
+  const RECT r = ScaledBounds(*this);
   const DWORD tabStop = Description().tabStop ? WS_TABSTOP : 0;
   edit_.reset(Win32Check(CreateWindowExW(
       WS_EX_CLIENTEDGE, L"EDIT", text_.c_str(),
@@ -162,13 +162,25 @@ void TSpinEdit::CreateHandle(HWND parent) {
   Win32Check(SetWindowSubclass(edit_.get(), &TSpinEdit::EditProc, kSubclassId,
                                reinterpret_cast<DWORD_PTR>(this)));
   ApplyFormFont(edit_.get(), Owner());
+  buttons_ = std::make_unique<Buttons>(*this);
+  buttons_->Create(edit_.get(), ReserveButtonsArea());
+}
 
+// The buttons fill the edit's right end, which its text keeps clear of.
+RECT TSpinEdit::ReserveButtonsArea() {
   RECT client;
   GetClientRect(edit_.get(), &client);
-  const int width = Scale(kButtonsWidth96);
+  const int width = Owner().Scale(kButtonsWidth96);
   SendMessageW(edit_.get(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, width));
-  buttons_ = std::make_unique<Buttons>(*this);
-  buttons_->Create(edit_.get(), {client.right - width, 0, client.right, client.bottom});
+  return {client.right - width, 0, client.right, client.bottom};
+}
+
+void TSpinEdit::DpiChanged() {
+  if (!edit_) return;
+  FitControlToDpi(edit_.get(), *this);
+  const RECT r = ReserveButtonsArea();
+  SetWindowPos(buttons_->WindowHandle(), nullptr, r.left, r.top, r.right - r.left,
+               r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TSpinEdit::DestroyHandle() {

@@ -35,12 +35,14 @@ class TSpinEdit : public TComponent {
   HWND ButtonsHandle() const noexcept;
   void CreateHandle(HWND parent) override;
   void DestroyHandle() override;
+  void DpiChanged() override;
 
  protected:
   // Answers a refused character.
   virtual void Beep();
 
  private:
+  RECT ReserveButtonsArea();
   class Buttons;
   friend class Buttons;
 

@@ -110,7 +110,7 @@ void TWebBrowser::CreateControl() {
     ComPtr<IPersistStreamInit> persist;
     if (SUCCEEDED(oleObject_.As(persist))) HrCheck(persist->InitNew());
     if (!siteFirst) HrCheck(oleObject_->SetClientSite(site));
-    const int dpi = ScreenDpi();
+    const int dpi = Owner().Dpi();
     SIZEL extent{PixelsToHimetric(bounds.right - bounds.left, dpi),
                  PixelsToHimetric(bounds.bottom - bounds.top, dpi)};
     oleObject_->SetExtent(DVASPECT_CONTENT, &extent);

@@ -56,10 +56,10 @@ TEST_F(ButtonTest, PushButtonsThatAreTabStopsAndNeverDefault) {
     GetWindowRect(b->WindowHandle(), &r);
     MapWindowPoints(nullptr, form().Handle(), reinterpret_cast<POINT*>(&r), 2);
     const auto& d = b->Description();
-    EXPECT_EQ(r.left, st::Scale(d.left));
-    EXPECT_EQ(r.top, st::Scale(d.top));
-    EXPECT_EQ(r.right - r.left, st::Scale(d.width));
-    EXPECT_EQ(r.bottom - r.top, st::Scale(d.height));
+    EXPECT_EQ(r.left, form().Scale(d.left));
+    EXPECT_EQ(r.top, form().Scale(d.top));
+    EXPECT_EQ(r.right - r.left, form().Scale(d.width));
+    EXPECT_EQ(r.bottom - r.top, form().Scale(d.height));
     // No identifier the dialog manager sends for Enter or Esc.
     EXPECT_GE(GetDlgCtrlID(b->WindowHandle()), 100);
   }

@@ -51,10 +51,10 @@ TEST_F(ColorGridTest, FillsItsDescribedBoundsWithoutBeingATabStop) {
   GetWindowRect(Grid(), &r);
   MapWindowPoints(nullptr, form().Handle(), reinterpret_cast<POINT*>(&r), 2);
   const auto& d = testing_support::TOptionsTestForm::Part("cgSelected");
-  EXPECT_EQ(r.left, st::Scale(d.left));
-  EXPECT_EQ(r.top, st::Scale(d.top));
-  EXPECT_EQ(r.right - r.left, st::Scale(d.width));
-  EXPECT_EQ(r.bottom - r.top, st::Scale(d.height));
+  EXPECT_EQ(r.left, form().Scale(d.left));
+  EXPECT_EQ(r.top, form().Scale(d.top));
+  EXPECT_EQ(r.right - r.left, form().Scale(d.width));
+  EXPECT_EQ(r.bottom - r.top, form().Scale(d.height));
 }
 
 TEST_F(ColorGridTest, ALeftClickPicksEachCellAndKeepsTheFocusAway) {

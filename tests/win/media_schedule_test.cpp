@@ -130,8 +130,8 @@ TEST_F(MediaScheduleTest, EachShowingPlacesTheOuterRectangleAtTheScreensLowerRig
   }
   RECT client;
   GetClientRect(wnd, &client);
-  EXPECT_EQ(client.right, st::Scale(342));
-  EXPECT_EQ(client.bottom, st::Scale(266));
+  EXPECT_EQ(client.right, media_->Scale(342));
+  EXPECT_EQ(client.bottom, media_->Scale(266));
 }
 
 // A user moved the window away and another window covers it: the next tick brings it

@@ -1,0 +1,64 @@
+#include "dpi.h"
+
+#include "unique_handle.h"
+
+namespace st {
+namespace {
+
+// Looked up rather than imported, since Windows 7 has neither: GetDpiForWindow from
+// Windows 10 1607 on, and on Windows 8.1 GetDpiForMonitor, whose shcore.dll is loaded
+// only there, once a window asks.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+
+template <class Fn>
+Fn Function(HMODULE module, const char* name) noexcept {
+  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                : nullptr;
+}
+
+int MonitorDpi(HWND wnd) noexcept {
+  // Kept loaded for the process's life, as user32 is.
+  static const auto getDpiForMonitor = Function<GetDpiForMonitorFn>(
+      LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+  UINT x = 0, y = 0;
+  if (getDpiForMonitor &&
+      SUCCEEDED(getDpiForMonitor(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST),
+                                 kEffectiveDpi, &x, &y)) &&
+      y > 0) {
+    return static_cast<int>(y);
+  }
+  return SystemDpi();
+}
+
+int SystemWindowDpi(HWND wnd) noexcept {
+  static const auto getDpiForWindow =
+      Function<GetDpiForWindowFn>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+  if (!getDpiForWindow) return MonitorDpi(wnd);
+  const UINT dpi = getDpiForWindow(wnd);
+  return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
+WindowDpiFn windowDpi = &SystemWindowDpi;
+
+}  // namespace
+
+int SystemDpi() noexcept {
+  static const int dpi = [] {
+    WindowDC dc(nullptr);
+    const int value = dc.get() ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+int WindowDpi(HWND wnd) noexcept { return windowDpi(wnd); }
+
+WindowDpiFn ReplaceWindowDpiFunction(WindowDpiFn fn) noexcept {
+  const WindowDpiFn previous = windowDpi;
+  windowDpi = fn ? fn : &SystemWindowDpi;
+  return previous;
+}
+
+}  // namespace st

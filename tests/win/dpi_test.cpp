@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "MonitorOverlay.h"
+#include "Unit1.h"
+#include "browser_host_form.h"
+#include "label.h"
+#include "dpi.h"
+#include "options_test_form.h"
+#include "pump.h"
+
+namespace {
+
+using st::ScaleFrom96;
+
+int FontHeightOf(HFONT font) {
+  LOGFONTW lf{};
+  EXPECT_TRUE(GetObjectW(font, sizeof lf, &lf));
+  return lf.lfHeight;
+}
+
+int FontHeightOfWindow(HWND wnd) {
+  return FontHeightOf(reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0)));
+}
+
+RECT RectInParent(HWND wnd) {
+  RECT r;
+  GetWindowRect(wnd, &r);
+  MapWindowPoints(nullptr, GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+RECT OuterRect(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  return r;
+}
+
+RECT Client(HWND wnd) {
+  RECT r{};
+  GetClientRect(wnd, &r);
+  return r;
+}
+
+// The rectangle the system would suggest for a client area of the given size, with the
+// frame the window has now.
+RECT SuggestedFor(HWND wnd, int left, int top, int clientWidth, int clientHeight) {
+  const RECT outer = OuterRect(wnd), client = Client(wnd);
+  const int frameX = (outer.right - outer.left) - client.right;
+  const int frameY = (outer.bottom - outer.top) - client.bottom;
+  return {left, top, left + clientWidth + frameX, top + clientHeight + frameY};
+}
+
+void SendDpiChanged(HWND wnd, int dpi, const RECT& suggested) {
+  RECT copy = suggested;
+  SendMessageW(wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&copy));
+}
+
+// Every part of the settings dialog where its description puts it at the DPI, and
+// lettered in the form's font for that DPI.
+void ExpectDialogLaidOutAt(testing_support::TOptionsTestForm& form, int dpi) {
+  SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
+  EXPECT_EQ(form.Dpi(), dpi);
+  const auto& d = form.Description();
+  const RECT client = Client(form.Handle());
+  EXPECT_EQ(client.right, ScaleFrom96(d.clientWidth, dpi));
+  EXPECT_EQ(client.bottom, ScaleFrom96(d.clientHeight, dpi));
+  EXPECT_EQ(FontHeightOf(form.Font()), ScaleFrom96(d.font.height, dpi));
+  for (const st::TComponent* c : form.Components()) {
+    SCOPED_TRACE(std::string(c->Name()));
+    const auto& cd = c->Description();
+    const RECT want{ScaleFrom96(cd.left, dpi), ScaleFrom96(cd.top, dpi),
+                    ScaleFrom96(cd.left, dpi) + ScaleFrom96(cd.width, dpi),
+                    ScaleFrom96(cd.top, dpi) + ScaleFrom96(cd.height, dpi)};
+    if (const HWND wnd = c->WindowHandle()) {
+      const RECT r = RectInParent(wnd);
+      EXPECT_EQ(r.left, want.left);
+      EXPECT_EQ(r.top, want.top);
+      EXPECT_EQ(r.right, want.right);
+      EXPECT_EQ(r.bottom, want.bottom);
+      if (cd.kind != st::desc::Kind::ColorGrid) {
+        EXPECT_EQ(FontHeightOfWindow(wnd), FontHeightOf(form.Font()));
+      }
+    } else {
+      const auto* label = static_cast<const st::TLabel*>(c);
+      EXPECT_EQ(label->Left(), want.left);
+      EXPECT_EQ(label->Top(), want.top);
+      EXPECT_EQ(FontHeightOf(label->Font()), FontHeightOf(form.Font()));
+    }
+  }
+  // The spin buttons fill the edit's right end at the DPI's width.
+  const RECT edit = Client(form.seAlpha.WindowHandle());
+  const RECT buttons = RectInParent(form.seAlpha.ButtonsHandle());
+  EXPECT_EQ(buttons.right - buttons.left, ScaleFrom96(15, dpi));
+  EXPECT_EQ(buttons.right, edit.right);
+  EXPECT_EQ(buttons.bottom - buttons.top, edit.bottom);
+}
+
+// Every window opens as if on a monitor of the given DPI, whatever the system's.
+class MonitorDpiStandIn {
+ public:
+  explicit MonitorDpiStandIn(int dpi) {
+    dpi_ = dpi;
+    previous_ = st::ReplaceWindowDpiFunction([](HWND) { return dpi_; });
+  }
+  ~MonitorDpiStandIn() { st::ReplaceWindowDpiFunction(previous_); }
+
+ private:
+  static inline int dpi_ = 96;
+  st::WindowDpiFn previous_;
+};
+
+class FormDpiTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    form_.reset();
+    testing_support::PumpFor(50);
+  }
+  testing_support::TOptionsTestForm& OpenDialog() {
+    form_ = std::make_unique<testing_support::TOptionsTestForm>();
+    form_->Handle();
+    return *form_;
+  }
+  std::unique_ptr<testing_support::TOptionsTestForm> form_;
+};
+
+TEST_F(FormDpiTest, OpensLaidOutForTheSystemDpiWhereItsMonitorHasIt) {
+  ExpectDialogLaidOutAt(OpenDialog(), st::SystemDpi());
+}
+
+// A monitor whose DPI is not the system's: a second one, or the primary after its
+// scale was changed in the session.
+TEST_F(FormDpiTest, OpensLaidOutForItsMonitorsDpiAndStaysCentred) {
+  const int dpi = st::SystemDpi() * 3 / 2;
+  MonitorDpiStandIn monitor(dpi);
+  auto& form = OpenDialog();
+  ExpectDialogLaidOutAt(form, dpi);
+  const RECT r = OuterRect(form.Handle());
+  EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+}
+
+// Moved from monitor to monitor: each time the suggested rectangle is taken as it is,
+// and back at the first DPI everything is where it was.
+TEST_F(FormDpiTest, RescalesToEachSuggestedRectangleWithItsFonts) {
+  auto& form = OpenDialog();
+  form.Show();
+  const HWND wnd = form.Handle();
+  const int system = st::SystemDpi();
+  const auto& d = form.Description();
+  int left = 40;
+  for (const int dpi : {system * 2, system * 5 / 4, system * 3, system}) {
+    SCOPED_TRACE("to " + std::to_string(dpi) + " dpi");
+    const RECT suggested = SuggestedFor(wnd, left, 30, ScaleFrom96(d.clientWidth, dpi),
+                                        ScaleFrom96(d.clientHeight, dpi));
+    left += 25;
+    SendDpiChanged(wnd, dpi, suggested);
+    const RECT now = OuterRect(wnd);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right, suggested.right);
+    EXPECT_EQ(now.bottom, suggested.bottom);
+    ExpectDialogLaidOutAt(form, dpi);
+  }
+}
+
+// The media window's page fills its client area at any size the system suggests.
+TEST(MediaWindowDpi, TheBrowserFillsTheSuggestedRectangle) {
+  testing_support::TBrowserHost host;
+  host.AfterConstruction();
+  const HWND wnd = host.Handle();
+  // Another DPI at which the window still fits the screen, which the system keeps it to.
+  const int dpi = st::SystemDpi() >= 192 ? st::SystemDpi() / 2 : st::SystemDpi() * 2;
+  const RECT suggested = SuggestedFor(wnd, 20, 20, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
+  SendDpiChanged(wnd, dpi, suggested);
+  EXPECT_EQ(host.Dpi(), dpi);
+  const RECT client = Client(wnd);
+  EXPECT_EQ(client.right, ScaleFrom96(342, dpi));
+  EXPECT_EQ(client.bottom, ScaleFrom96(266, dpi));
+  const HWND page = GetWindow(wnd, GW_CHILD);
+  ASSERT_NE(page, nullptr) << "no browser window";
+  const RECT r = RectInParent(page);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, client.right);
+  EXPECT_EQ(r.bottom, client.bottom);
+}
+
+// The overlays keep to their monitors' pixels whatever the system suggests; the hotkey
+// label takes the font for the primary's new DPI and its corner again.
+TEST(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
+  auto form = std::make_unique<TForm1>();
+  Form1 = form.get();
+  form->AfterConstruction();
+  const HWND wnd = form->Handle();
+  const RECT before = OuterRect(wnd);
+  const int dpi = st::SystemDpi() * 2;
+  SendDpiChanged(wnd, dpi, {100, 100, 300, 200});
+  EXPECT_EQ(OuterRect(wnd).left, before.left);
+  EXPECT_EQ(OuterRect(wnd).top, before.top);
+  EXPECT_EQ(OuterRect(wnd).right, before.right);
+  EXPECT_EQ(OuterRect(wnd).bottom, before.bottom);
+  const auto& label = form->lblHotKey;
+  EXPECT_EQ(FontHeightOf(label.Font()),
+            ScaleFrom96(label.Description().font->height, dpi));
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(label.Left() + label.Width(), work.right - 2);
+  EXPECT_EQ(label.Top() + label.Height(), work.bottom - 2);
+
+  TMonitorOverlay other(false);
+  other.SetBounds(0, 0, 320, 200);
+  const HWND otherWnd = other.Handle();
+  SendDpiChanged(otherWnd, dpi, {5, 5, 50, 50});
+  const RECT r = OuterRect(otherWnd);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 320);
+  EXPECT_EQ(r.bottom, 200);
+  form.reset();
+  Form1 = nullptr;
+}
+
+}  // namespace
