@@ -410,6 +410,26 @@ std::optional<LayeredAttributes> GetLayered(HWND wnd) {
   return a;
 }
 
+int HarnessDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+LRESULT SendWithRect(const Program& app, HWND wnd, UINT msg, WPARAM wParam, const RECT& rect) {
+  void* const remote = VirtualAllocEx(app.Process(), nullptr, sizeof rect,
+                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote) return 0;
+  DWORD_PTR result = 0;
+  if (WriteProcessMemory(app.Process(), remote, &rect, sizeof rect, nullptr)) {
+    SendMessageTimeoutW(wnd, msg, wParam, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG,
+                        5000, &result);
+  }
+  VirtualFreeEx(app.Process(), remote, 0, MEM_RELEASE);
+  return static_cast<LRESULT>(result);
+}
+
 int HarnessStrut() {
   wchar_t value[32] = {};
   if (!GetEnvironmentVariableW(L"ST_HARNESS_STRUT", value, 32)) return 0;

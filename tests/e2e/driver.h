@@ -147,5 +147,11 @@ std::optional<LayeredAttributes> GetLayered(HWND wnd);
 
 // The harness's screen as set up for this run (env ST_HARNESS_STRUT, 0 when none).
 int HarnessStrut();
+// The system's DPI in this run (scripts/with-wine --dpi N sets another than 96).
+int HarnessDpi();
+
+// Sends a message whose lParam points to a rectangle, as the system sends it: in the
+// window's own process.
+LRESULT SendWithRect(const Program& app, HWND wnd, UINT msg, WPARAM wParam, const RECT& rect);
 
 }  // namespace e2e

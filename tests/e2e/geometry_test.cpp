@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
+#include "geometry.h"
 
 namespace e2e {
 namespace {
@@ -30,9 +31,11 @@ TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
   }
 
   // The label's box ends 2 px inside the work area's lower right corner, so its ink
-  // lies just inside that point and nowhere else near the corner.
+  // lies just inside that point and nowhere else near the corner; its font is the
+  // screen's DPI's.
   const COLORREF ink = GetSysColor(COLOR_BTNHIGHLIGHT);
-  const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
+  const auto px = [](int value96) { return st::ScaleFrom96(value96, HarnessDpi()); };
+  const RECT corner{work.right - px(300), work.bottom - px(60), work.right, work.bottom};
   RECT inkBounds{};
   WaitUntil([&] {  // painted a moment after the overlay shows
     inkBounds = InkBounds(corner, ink);
@@ -40,10 +43,12 @@ TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
   }, 3s);
   ASSERT_LT(inkBounds.left, inkBounds.right) << "no label text in the corner";
   EXPECT_LE(inkBounds.right, work.right - 2);
-  EXPECT_GE(inkBounds.right, work.right - 2 - 8);
+  EXPECT_GE(inkBounds.right, work.right - 2 - px(8));
   EXPECT_LE(inkBounds.bottom, work.bottom - 2);
-  EXPECT_GE(inkBounds.bottom, work.bottom - 2 - 6);
-  EXPECT_GE(inkBounds.top, work.bottom - 2 - 14);
+  EXPECT_GE(inkBounds.bottom, work.bottom - 2 - px(6));
+  EXPECT_GE(inkBounds.top, work.bottom - 2 - px(14));
+  EXPECT_GE(inkBounds.bottom - inkBounds.top, px(8)) << "a font smaller than the DPI's";
+  EXPECT_GE(inkBounds.right - inkBounds.left, px(100)) << "a font smaller than the DPI's";
 }
 
 }  // namespace
