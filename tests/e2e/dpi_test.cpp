@@ -10,27 +10,10 @@
 namespace e2e {
 namespace {
 
+using desktop::ClientRect;
+using desktop::RectInParent;
+using desktop::SuggestedRect;
 using st::ScaleFrom96;
-
-RECT InClient(HWND child) {
-  RECT r = WindowRect(child);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-RECT ClientOf(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return r;
-}
-
-// The rectangle the system would suggest for a client area of that size, with the
-// window's frame as it is.
-RECT SuggestedFor(HWND wnd, int left, int top, int clientWidth, int clientHeight) {
-  const RECT outer = WindowRect(wnd), client = ClientOf(wnd);
-  return {left, top, left + clientWidth + (outer.right - outer.left) - client.right,
-          top + clientHeight + (outer.bottom - outer.top) - client.bottom};
-}
 
 // How wide the edit's "12" of "127" is drawn: its font's size, seen from outside.
 int DrawnWidthOf12(HWND edit) {
@@ -57,15 +40,15 @@ int WidthOf12InTheFormsFontAt(int dpi) {
 
 void ExpectTheDialogAt(const SettingsDialog& dialog, int dpi) {
   SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
-  const RECT client = ClientOf(dialog.wnd);
+  const RECT client = ClientRect(dialog.wnd);
   EXPECT_EQ(client.right, ScaleFrom96(296, dpi));
   EXPECT_EQ(client.bottom, ScaleFrom96(140, dpi));
-  const RECT apply = InClient(dialog.apply);
+  const RECT apply = RectInParent(dialog.apply);
   EXPECT_EQ(apply.left, ScaleFrom96(192, dpi));
   EXPECT_EQ(apply.top, ScaleFrom96(68, dpi));
   EXPECT_EQ(apply.right - apply.left, ScaleFrom96(75, dpi));
   EXPECT_EQ(apply.bottom - apply.top, ScaleFrom96(21, dpi));
-  const RECT grid = InClient(dialog.grid);
+  const RECT grid = RectInParent(dialog.grid);
   EXPECT_EQ(grid.right - grid.left, ScaleFrom96(96, dpi));
   EXPECT_EQ(grid.bottom - grid.top, ScaleFrom96(96, dpi));
   EXPECT_EQ(DrawnWidthOf12(dialog.spin), WidthOf12InTheFormsFontAt(dpi));
@@ -106,7 +89,7 @@ TEST_F(DpiTest, TheDialogTakesEachSuggestedRectangleWithItsFonts) {
   ASSERT_NE(dialog.wnd, nullptr);
   for (const int dpi : {OtherDpi(), HarnessDpi()}) {
     const RECT suggested =
-        SuggestedFor(dialog.wnd, 10, 20, ScaleFrom96(296, dpi), ScaleFrom96(140, dpi));
+        SuggestedRect(dialog.wnd, 10, 20, ScaleFrom96(296, dpi), ScaleFrom96(140, dpi));
     SendWithRect(*app_, dialog.wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
     const RECT now = WindowRect(dialog.wnd);
     EXPECT_EQ(now.left, suggested.left);
@@ -127,18 +110,18 @@ TEST_F(DpiTest, TheMediaWindowOpensAtItsMonitorsDpiAndTakesTheSuggestedRectangle
   ASSERT_NE(media, nullptr);
   const auto expectFilled = [&](int dpi) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
-    const RECT client = ClientOf(media);
+    const RECT client = ClientRect(media);
     EXPECT_EQ(client.right, ScaleFrom96(342, dpi));
     EXPECT_EQ(client.bottom, ScaleFrom96(266, dpi));
     const HWND page = GetWindow(media, GW_CHILD);
     ASSERT_NE(page, nullptr);
-    const RECT r = InClient(page);
+    const RECT r = RectInParent(page);
     EXPECT_EQ(r.right - r.left, client.right);
     EXPECT_EQ(r.bottom - r.top, client.bottom);
   };
   expectFilled(HarnessDpi());
   const int dpi = OtherDpi();
-  const RECT suggested = SuggestedFor(media, 0, 0, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
+  const RECT suggested = SuggestedRect(media, 0, 0, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
   SendWithRect(*app_, media, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
   expectFilled(dpi);
 }

@@ -123,6 +123,24 @@ RECT WindowRect(HWND wnd) {
   return r;
 }
 
+RECT ClientRect(HWND wnd) {
+  RECT r{};
+  GetClientRect(wnd, &r);
+  return r;
+}
+
+RECT RectInParent(HWND child) {
+  RECT r = WindowRect(child);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+RECT SuggestedRect(HWND wnd, int left, int top, int clientWidth, int clientHeight) {
+  const RECT outer = WindowRect(wnd), client = ClientRect(wnd);
+  return {left, top, left + clientWidth + (outer.right - outer.left) - client.right,
+          top + clientHeight + (outer.bottom - outer.top) - client.bottom};
+}
+
 RECT ClientRectOnScreen(HWND wnd) {
   RECT r{};
   GetClientRect(wnd, &r);

@@ -47,5 +47,11 @@ std::wstring ClassName(HWND wnd);
 std::wstring WindowText(HWND wnd);
 RECT WindowRect(HWND wnd);
 RECT ClientRectOnScreen(HWND wnd);
+RECT ClientRect(HWND wnd);
+// A child window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND child);
+// The rectangle the system would suggest with WM_DPICHANGED for a client area of that
+// size, with the window's frame as it is.
+RECT SuggestedRect(HWND wnd, int left, int top, int clientWidth, int clientHeight);
 
 }  // namespace desktop

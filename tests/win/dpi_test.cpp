@@ -7,6 +7,7 @@
 #include "MonitorOverlay.h"
 #include "Unit1.h"
 #include "browser_host_form.h"
+#include "desktop.h"
 #include "label.h"
 #include "dpi.h"
 #include "options_test_form.h"
@@ -26,34 +27,6 @@ int FontHeightOfWindow(HWND wnd) {
   return FontHeightOf(reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0)));
 }
 
-RECT RectInParent(HWND wnd) {
-  RECT r;
-  GetWindowRect(wnd, &r);
-  MapWindowPoints(nullptr, GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-RECT OuterRect(HWND wnd) {
-  RECT r{};
-  GetWindowRect(wnd, &r);
-  return r;
-}
-
-RECT Client(HWND wnd) {
-  RECT r{};
-  GetClientRect(wnd, &r);
-  return r;
-}
-
-// The rectangle the system would suggest for a client area of the given size, with the
-// frame the window has now.
-RECT SuggestedFor(HWND wnd, int left, int top, int clientWidth, int clientHeight) {
-  const RECT outer = OuterRect(wnd), client = Client(wnd);
-  const int frameX = (outer.right - outer.left) - client.right;
-  const int frameY = (outer.bottom - outer.top) - client.bottom;
-  return {left, top, left + clientWidth + frameX, top + clientHeight + frameY};
-}
-
 void SendDpiChanged(HWND wnd, int dpi, const RECT& suggested) {
   RECT copy = suggested;
   SendMessageW(wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&copy));
@@ -65,7 +38,7 @@ void ExpectDialogLaidOutAt(testing_support::TOptionsTestForm& form, int dpi) {
   SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");
   EXPECT_EQ(form.Dpi(), dpi);
   const auto& d = form.Description();
-  const RECT client = Client(form.Handle());
+  const RECT client = desktop::ClientRect(form.Handle());
   EXPECT_EQ(client.right, ScaleFrom96(d.clientWidth, dpi));
   EXPECT_EQ(client.bottom, ScaleFrom96(d.clientHeight, dpi));
   EXPECT_EQ(FontHeightOf(form.Font()), ScaleFrom96(d.font.height, dpi));
@@ -76,7 +49,7 @@ void ExpectDialogLaidOutAt(testing_support::TOptionsTestForm& form, int dpi) {
                     ScaleFrom96(cd.left, dpi) + ScaleFrom96(cd.width, dpi),
                     ScaleFrom96(cd.top, dpi) + ScaleFrom96(cd.height, dpi)};
     if (const HWND wnd = c->WindowHandle()) {
-      const RECT r = RectInParent(wnd);
+      const RECT r = desktop::RectInParent(wnd);
       EXPECT_EQ(r.left, want.left);
       EXPECT_EQ(r.top, want.top);
       EXPECT_EQ(r.right, want.right);
@@ -92,8 +65,8 @@ void ExpectDialogLaidOutAt(testing_support::TOptionsTestForm& form, int dpi) {
     }
   }
   // The spin buttons fill the edit's right end at the DPI's width.
-  const RECT edit = Client(form.seAlpha.WindowHandle());
-  const RECT buttons = RectInParent(form.seAlpha.ButtonsHandle());
+  const RECT edit = desktop::ClientRect(form.seAlpha.WindowHandle());
+  const RECT buttons = desktop::RectInParent(form.seAlpha.ButtonsHandle());
   EXPECT_EQ(buttons.right - buttons.left, ScaleFrom96(15, dpi));
   EXPECT_EQ(buttons.right, edit.right);
   EXPECT_EQ(buttons.bottom - buttons.top, edit.bottom);
@@ -138,7 +111,7 @@ TEST_F(FormDpiTest, OpensLaidOutForItsMonitorsDpiAndStaysCentred) {
   MonitorDpiStandIn monitor(dpi);
   auto& form = OpenDialog();
   ExpectDialogLaidOutAt(form, dpi);
-  const RECT r = OuterRect(form.Handle());
+  const RECT r = desktop::WindowRect(form.Handle());
   EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
   EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 }
@@ -154,11 +127,11 @@ TEST_F(FormDpiTest, RescalesToEachSuggestedRectangleWithItsFonts) {
   int left = 40;
   for (const int dpi : {system * 2, system * 5 / 4, system * 3, system}) {
     SCOPED_TRACE("to " + std::to_string(dpi) + " dpi");
-    const RECT suggested = SuggestedFor(wnd, left, 30, ScaleFrom96(d.clientWidth, dpi),
+    const RECT suggested = desktop::SuggestedRect(wnd, left, 30, ScaleFrom96(d.clientWidth, dpi),
                                         ScaleFrom96(d.clientHeight, dpi));
     left += 25;
     SendDpiChanged(wnd, dpi, suggested);
-    const RECT now = OuterRect(wnd);
+    const RECT now = desktop::WindowRect(wnd);
     EXPECT_EQ(now.left, suggested.left);
     EXPECT_EQ(now.top, suggested.top);
     EXPECT_EQ(now.right, suggested.right);
@@ -174,15 +147,15 @@ TEST(MediaWindowDpi, TheBrowserFillsTheSuggestedRectangle) {
   const HWND wnd = host.Handle();
   // Another DPI at which the window still fits the screen, which the system keeps it to.
   const int dpi = st::SystemDpi() >= 192 ? st::SystemDpi() / 2 : st::SystemDpi() * 2;
-  const RECT suggested = SuggestedFor(wnd, 20, 20, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
+  const RECT suggested = desktop::SuggestedRect(wnd, 20, 20, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
   SendDpiChanged(wnd, dpi, suggested);
   EXPECT_EQ(host.Dpi(), dpi);
-  const RECT client = Client(wnd);
+  const RECT client = desktop::ClientRect(wnd);
   EXPECT_EQ(client.right, ScaleFrom96(342, dpi));
   EXPECT_EQ(client.bottom, ScaleFrom96(266, dpi));
   const HWND page = GetWindow(wnd, GW_CHILD);
   ASSERT_NE(page, nullptr) << "no browser window";
-  const RECT r = RectInParent(page);
+  const RECT r = desktop::RectInParent(page);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, client.right);
@@ -196,13 +169,13 @@ TEST(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
   Form1 = form.get();
   form->AfterConstruction();
   const HWND wnd = form->Handle();
-  const RECT before = OuterRect(wnd);
+  const RECT before = desktop::WindowRect(wnd);
   const int dpi = st::SystemDpi() * 2;
   SendDpiChanged(wnd, dpi, {100, 100, 300, 200});
-  EXPECT_EQ(OuterRect(wnd).left, before.left);
-  EXPECT_EQ(OuterRect(wnd).top, before.top);
-  EXPECT_EQ(OuterRect(wnd).right, before.right);
-  EXPECT_EQ(OuterRect(wnd).bottom, before.bottom);
+  EXPECT_EQ(desktop::WindowRect(wnd).left, before.left);
+  EXPECT_EQ(desktop::WindowRect(wnd).top, before.top);
+  EXPECT_EQ(desktop::WindowRect(wnd).right, before.right);
+  EXPECT_EQ(desktop::WindowRect(wnd).bottom, before.bottom);
   const auto& label = form->lblHotKey;
   EXPECT_EQ(FontHeightOf(label.Font()),
             ScaleFrom96(label.Description().font->height, dpi));
@@ -215,7 +188,7 @@ TEST(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
   other.SetBounds(0, 0, 320, 200);
   const HWND otherWnd = other.Handle();
   SendDpiChanged(otherWnd, dpi, {5, 5, 50, 50});
-  const RECT r = OuterRect(otherWnd);
+  const RECT r = desktop::WindowRect(otherWnd);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, 320);
