@@ -365,7 +365,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DPICHANGED:
-      if (lParam) DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // Only as the system sends it: anyone may send this message.
+      if (lParam && HIWORD(wParam) > 0) {
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       return 0;
     case WM_CLOSE:
       Close();

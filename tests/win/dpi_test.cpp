@@ -140,6 +140,19 @@ TEST_F(FormDpiTest, RescalesToEachSuggestedRectangleWithItsFonts) {
   }
 }
 
+// Any program may send the message: without a rectangle or a DPI it changes nothing.
+TEST_F(FormDpiTest, IgnoresADpiChangeWithoutARectangleOrADpi) {
+  auto& form = OpenDialog();
+  const HWND wnd = form.Handle();
+  const RECT before = desktop::WindowRect(wnd);
+  RECT somewhere{0, 0, 50, 50};
+  SendMessageW(wnd, WM_DPICHANGED, MAKEWPARAM(192, 192), 0);
+  SendMessageW(wnd, WM_DPICHANGED, 0, reinterpret_cast<LPARAM>(&somewhere));
+  const RECT after = desktop::WindowRect(wnd);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  ExpectDialogLaidOutAt(form, st::SystemDpi());
+}
+
 // The media window's page fills its client area at any size the system suggests.
 TEST(MediaWindowDpi, TheBrowserFillsTheSuggestedRectangle) {
   testing_support::TBrowserHost host;
