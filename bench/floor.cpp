@@ -5,11 +5,9 @@
 #include <windows.h>
 
 #include "floor_overlay.h"
-#include "unique_handle.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  const st::UniqueHbrush tint(CreateSolidBrush(floor_overlay::kTint));
-  const HWND wnd = floor_overlay::Create(instance, tint.get());
+  const HWND wnd = floor_overlay::Create(instance, CreateSolidBrush(floor_overlay::kTint));
   if (!wnd) return 1;
   floor_overlay::Show(wnd);
 

@@ -17,7 +17,9 @@ inline LRESULT CALLBACK OverlayProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
   return DefWindowProcW(wnd, msg, wParam, lParam);
 }
 
-// Creates the overlay hidden, painted with `tint` (a brush of the default colour);
+// Creates the overlay hidden, painted with `tint` (a brush of the default colour), which
+// the window class then owns: the system deletes it with the class, so no handle object
+// holds it (and the floor links no C++ exception runtime for a destructor's sake);
 // nullptr when the system refuses.
 inline HWND Create(HINSTANCE instance, HBRUSH tint) {
   WNDCLASSW wc{};

@@ -119,8 +119,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const st::ComInit com;
   if (FAILED(com.result())) return 1;
 
-  const st::UniqueHbrush tint(CreateSolidBrush(floor_overlay::kTint));
-  const HWND wnd = floor_overlay::Create(instance, tint.get());
+  const HWND wnd = floor_overlay::Create(instance, CreateSolidBrush(floor_overlay::kTint));
   WNDCLASSW hc{};
   hc.lpfnWndProc = DefWindowProcW;
   hc.hInstance = instance;

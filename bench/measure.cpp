@@ -22,6 +22,7 @@
 
 #include "desktop.h"
 #include "geometry.h"
+#include "settings.h"
 
 namespace {
 
@@ -386,9 +387,11 @@ void MeasureIdle(const std::vector<Target*>& targets, double ms, const std::stri
 
 constexpr POINT kProbe{40, 40};
 constexpr COLORREF kDefaultTint = RGB(10, 0, 0);
-// Cell 9 of the grid is red 0x0000FF; the overlay shows it plus the offset of 10.
+// Cell 9 of the grid is red 0x0000FF; it is stored plus the offset of 10 and painted as
+// the overlay's rule says.
 constexpr int kRedCell = 9;
-constexpr COLORREF kAppliedRed = 0x0000FF + 10;
+constexpr COLORREF kAppliedRed =
+    static_cast<COLORREF>(st::OverlayPaintColor(st::EncodeOverlayColor(0x0000FF)));
 
 struct ChildSearch {
   const std::wstring* text;

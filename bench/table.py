@@ -73,26 +73,36 @@ def median_of(data, prog, key):
 
 
 def verdicts(data):
+    def met(ok):
+        return "met" if ok else "missed"
+
     rows = []
     st, fl = median_of(data, ST, "startup_ms"), median_of(data, FLOOR, "startup_ms")
     web = median_of(data, WEB, "startup_ms")
+    if st is not None and web:
+        rows.append(("Start-up at most 1.12 × the floor + browser control's median",
+                     f"{st / web:.2f} ×, {met(st / web <= 1.12)}"))
     if st is not None and fl:
         rows.append(("Start-up at most 1.5 × the floor's median",
-                     f"{st / fl:.2f} ×" + (f" (floor + browser alone: {web / fl:.2f} ×)" if web else "")))
+                     f"{st / fl:.2f} ×, {met(st / fl <= 1.5)}" +
+                     (f" (floor + browser alone: {web / fl:.2f} ×)" if web else "")))
     idle = median_of(data, ST, "idle_sched_cpu_ms")
     if idle is not None:
-        rows.append(("Idle CPU below 5 ms per minute", f"{idle:.3f} ms"))
+        rows.append(("Idle CPU below 5 ms per minute", f"{idle:.3f} ms, {met(idle < 5)}"))
     wake = median_of(data, ST, "idle_wakeups")
     if wake is not None:
-        rows.append(("No wake-ups besides the timers' (Timer2 ticks twice a minute)",
-                     f"{wake:.0f} per minute in all"))
+        rows.append(("No wake-ups in the idle minute, all of it after the media window's "
+                     "first showing", f"{wake:.0f} per minute, {met(wake == 0)}"))
     own = differences(data, "private_kb", ST, WEB)
     if own:
+        extra = statistics.median(own) / 1024
         rows.append(("Private memory at most the floor's + 3 MB, browser's share aside",
-                     f"+{statistics.median(own) / 1024:.2f} MB over floor + browser"))
-    size = median_of(data, ST, "size_x86_kb")
-    if size is not None:
-        rows.append(("dist/x86/ScreenTint.exe at most 400 KB", f"{size:.0f} KB"))
+                     f"+{extra:.2f} MB over floor + browser, {met(extra <= 3)}"))
+    for arch, limit in (("x86", 240), ("x64", 200)):
+        size = median_of(data, ST, f"size_{arch}_kb")
+        if size is not None:
+            rows.append((f"dist/{arch}/ScreenTint.exe at most {limit} KB",
+                         f"{size:.0f} KB, {met(size <= limit)}"))
     return rows
 
 

@@ -1,7 +1,6 @@
 #include "exceptions.h"
 
-#include <cwchar>
-
+#include "decimal_text.h"
 #include "text.h"
 
 namespace st {
@@ -29,7 +28,7 @@ std::wstring SystemText(DWORD code) {
 
 std::wstring SystemErrorMessage(DWORD code) {
   std::wstring text = SystemText(code);
-  if (text.empty()) text = L"System Error.  Code: " + std::to_wstring(code) + L".";
+  if (text.empty()) text = L"System Error.  Code: " + DecimalText(code) + L".";
   return text;
 }
 
@@ -48,7 +47,7 @@ std::wstring OleErrorMessage(HRESULT hr) {
   if (text.empty()) {
     // Many COM codes have no system text; the code in hex is what a reader can look up.
     wchar_t code[16];
-    swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
+    wsprintfW(code, L"%08lX", static_cast<unsigned long>(hr));
     text = std::wstring(L"OLE error ") + code;
   }
   return text;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "decimal_text.h"
 #include "exceptions.h"
 #include "settings.h"
 #include "text.h"
@@ -29,7 +30,7 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   if (!WritePrivateProfileStringW(Ansi(section).c_str(), Ansi(key).c_str(),
-                                  std::to_wstring(value).c_str(), path_.c_str())) {
+                                  DecimalText(value).c_str(), path_.c_str())) {
     throw Exception(FormatMessageText(L"Unable to write to %s", path_));
   }
 }

@@ -4,6 +4,7 @@
 
 #include "barrier.h"
 #include "control.h"
+#include "decimal_text.h"
 #include "exceptions.h"
 #include "form.h"
 #include "graphics.h"
@@ -141,7 +142,7 @@ TSpinEdit::TSpinEdit(TForm& owner, const desc::Component& d)
     : TComponent(owner, d),
       minValue_(d.minValue),
       maxValue_(d.maxValue),
-      text_(std::to_wstring(SpinClamp(d.value, d.minValue, d.maxValue))) {}
+      text_(DecimalText(SpinClamp(d.value, d.minValue, d.maxValue))) {}
 
 TSpinEdit::~TSpinEdit() { DestroyHandle(); }
 
@@ -205,11 +206,11 @@ void TSpinEdit::SetText(std::wstring_view text) {
 int TSpinEdit::Value() const { return SpinValueOf(Text(), minValue_); }
 
 void TSpinEdit::SetValue(int value) {
-  SetText(std::to_wstring(SpinClamp(value, minValue_, maxValue_)));
+  SetText(DecimalText(SpinClamp(value, minValue_, maxValue_)));
 }
 
 void TSpinEdit::Step(int delta) {
-  SetText(std::to_wstring(SpinStep(Value(), delta, minValue_, maxValue_)));
+  SetText(DecimalText(SpinStep(Value(), delta, minValue_, maxValue_)));
   // Typing goes on after the new number.
   if (edit_) SendMessageW(edit_.get(), EM_SETSEL, text_.size(), text_.size());
 }
