@@ -1,6 +1,5 @@
 #include "form_description.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace st::desc {
@@ -9,8 +8,8 @@ const Component& Form::Find(std::string_view componentName) const {
   for (const auto& c : components) {
     if (c.name == componentName) return c;
   }
-  throw std::out_of_range("no component " + std::string(componentName) + " in " +
-                          std::string(name));
+  throw UnknownComponent("no component " + std::string(componentName) + " in " +
+                         std::string(name));
 }
 
 namespace {

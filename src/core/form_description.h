@@ -1,11 +1,25 @@
 #pragma once
+#include <exception>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "color.h"
 
 // Forms are described as data, at 96 dpi, and loaded by the toolkit.
 namespace st::desc {
+
+// A component name a form does not declare: a fault in the program, never in its input.
+// Not std::out_of_range, whose message is a reference-counted string the rest of the
+// program has no use for.
+class UnknownComponent : public std::exception {
+ public:
+  explicit UnknownComponent(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
 
 enum class BorderStyle { None, Single, Dialog };
 enum class FormStyle { Normal, StayOnTop };
@@ -52,7 +66,7 @@ struct Form {
   TColor transparentColorValue = clBlack;
   std::span<const Component> components;
 
-  // Throws std::out_of_range for a name the form does not declare.
+  // Throws UnknownComponent for a name the form does not declare.
   const Component& Find(std::string_view componentName) const;
 };
 

@@ -17,7 +17,7 @@ TEST(FormDescriptions, ComponentNamesAreUniqueAndFindable) {
       EXPECT_TRUE(names.insert(c.name).second) << form->name << "." << c.name;
       EXPECT_EQ(&form->Find(c.name), &c);
     }
-    EXPECT_THROW(form->Find("NoSuchComponent"), std::out_of_range);
+    EXPECT_THROW(form->Find("NoSuchComponent"), st::desc::UnknownComponent);
   }
 }
 
