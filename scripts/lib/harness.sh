@@ -26,17 +26,23 @@ st_wait_for() {  # tries, command...
 }
 
 # Boots the prefix once; later runs reuse it. One prefix serves both architectures, but
-# only if it was made after 32-bit Wine was installed, so an older one is made anew.
+# only if it was made where 32-bit programs ran: a prefix made elsewhere has a
+# syswow64 folder with nothing in it, so a file in it is what tells.
 st_prepare_prefix() {
   if [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.screentint-ready" ]; then
-    if [ "${ST_X86_READY:-0}" = 0 ] || [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then return; fi
+    if [ "${ST_X86_READY:-0}" = 0 ] || [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+      return
+    fi
     st_log "the Wine prefix $WINEPREFIX cannot start 32-bit programs: making it anew"
     "$WINESERVER" -k >/dev/null 2>&1
     rm -rf "$WINEPREFIX"
   fi
   st_log "creating the Wine prefix $WINEPREFIX (once)"
   mkdir -p "$WINEPREFIX"
-  "$WINE64" wineboot -i </dev/null >/dev/null 2>&1
+  # Its 32-bit half is made by 32-bit programs, so they must run here.
+  local launch=
+  [ "${ST_X86_READY:-0}" = 1 ] && launch=${ST_X86_LAUNCH:-}
+  $launch "$WINE64" wineboot -i </dev/null >/dev/null 2>&1
   "$WINESERVER" -w
   # "宋体" names the Song face; pin it to the installed GB2312 Song font.
   local reg="$WINEPREFIX/screentint-fonts.reg"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -350,16 +351,64 @@ std::string IniWith(std::string_view color, std::string_view av) {
 
 std::wstring LaunchRecorderPath() { return ToWindowsPath(Widen(ST_LAUNCH_RECORDER)); }
 
+namespace {
+
+// TTTOOLINFOW as a process of the given pointer size lays it out: a 32-bit driver
+// asking a 64-bit shell must write the shell's layout, not its own.
+template <typename Pointer>
+struct ToolInfoLayout {
+  UINT cbSize;
+  UINT uFlags;
+  Pointer hwnd;
+  Pointer uId;
+  RECT rect;
+  Pointer hinst;
+  Pointer lpszText;
+  Pointer lParam;
+  Pointer lpReserved;
+};
+static_assert(sizeof(ToolInfoLayout<std::uint32_t>) == 48);
+static_assert(sizeof(ToolInfoLayout<std::uint64_t>) == 72);
+static_assert(sizeof(ToolInfoLayout<std::uintptr_t>) == sizeof(TTTOOLINFOW));
+
+bool IsWow64(HANDLE process) {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(process, &wow64) && wow64;
+}
+
+// A process is 64-bit when the system is and the process is not running under WoW64.
+bool Is64BitProcess(HANDLE process) {
+  const bool system64 = sizeof(void*) == 8 || IsWow64(GetCurrentProcess());
+  return system64 && !IsWow64(process);
+}
+
+template <typename Pointer>
+bool AskToolText(HWND tip, LRESULT index, HANDLE process, char* remote, size_t textOffset) {
+  ToolInfoLayout<Pointer> info{};
+  info.cbSize = sizeof info;
+  info.lpszText = static_cast<Pointer>(reinterpret_cast<std::uintptr_t>(remote + textOffset));
+  const wchar_t none = 0;
+  WriteProcessMemory(process, remote + textOffset, &none, sizeof none, nullptr);
+  WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+  return SendMessageW(tip, TTM_ENUMTOOLSW, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(remote)) != 0;
+}
+
+}  // namespace
+
 std::vector<std::wstring> TrayTips() {
   std::vector<std::wstring> tips;
   const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
   if (!tray) return tips;
   DWORD shell = 0;
   GetWindowThreadProcessId(tray, &shell);
-  const HANDLE process =
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, shell);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
+                                         PROCESS_QUERY_LIMITED_INFORMATION,
+                                     FALSE, shell);
   if (!process) return tips;
-  // The tooltips copy into the shell's own memory, so the request lives there too.
+  const bool shell64 = Is64BitProcess(process);
+  // The tooltips copy into the shell's own memory, so the request lives there too; a
+  // 64-bit shell's addresses here stay below 4 GB, as VirtualAllocEx gives a 32-bit caller.
   constexpr size_t kTextOffset = 512;
   auto* remote = static_cast<char*>(
       VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
@@ -370,13 +419,10 @@ std::vector<std::wstring> TrayTips() {
     if (owner != shell) continue;
     const LRESULT count = SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-      TTTOOLINFOW info{};
-      info.cbSize = sizeof info;
-      info.lpszText = reinterpret_cast<wchar_t*>(remote + kTextOffset);
-      const wchar_t none = 0;
-      WriteProcessMemory(process, remote + kTextOffset, &none, sizeof none, nullptr);
-      WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-      if (!SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(remote))) continue;
+      const bool answered =
+          shell64 ? AskToolText<std::uint64_t>(tip, i, process, remote, kTextOffset)
+                  : AskToolText<std::uint32_t>(tip, i, process, remote, kTextOffset);
+      if (!answered) continue;
       wchar_t text[80] = {};
       ReadProcessMemory(process, remote + kTextOffset, text, sizeof text - sizeof(wchar_t), nullptr);
       tips.emplace_back(text);
