@@ -38,10 +38,15 @@ st_install_deps() {
 }
 
 # Xorg with the dummy driver, for the tests that need two monitors (Xvfb shows Wine
-# one). Only those tests call this, so no other run pulls in Xorg.
+# one). Only scripts/test and those tests call this, so no other run pulls in Xorg.
 st_install_xorg_dummy() {
   [ -x /usr/lib/xorg/Xorg ] && [ -f /usr/lib/xorg/modules/drivers/dummy_drv.so ] &&
     command -v xrandr >/dev/null 2>&1 && return 0
+  if [ "${ST_X86_NAMESPACE_ACTIVE:-}" = 1 ]; then
+    # apt cannot change users inside the emulation's namespace: install before entering it.
+    st_log "Xorg's dummy driver is missing, and cannot be installed inside the x86 namespace"
+    return 1
+  fi
   local sudo=
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   st_log "installing: xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils"

@@ -34,7 +34,9 @@ void ExpectTheDialogAppliesRed(const Program& app) {
       << "apply did not close the dialog";
   EXPECT_NE(ReadFileBytes(app.IniPath()).find("Color=265\r\n"), std::string::npos)
       << ReadFileBytes(app.IniPath());
-  EXPECT_EQ(CountSettingsDialogs(app), 0);
+  // The dialog is destroyed just after it hides, which an emulated program may take longer to do.
+  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, 3s))
+      << "the applied dialog was hidden but not destroyed";
 }
 
 TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {

@@ -65,6 +65,7 @@ std::vector<BrowserStandIn::Launch> BrowserStandIn::Launches() const {
 
 DWORD BrowserStandIn::WatchHandOn(DWORD programPid, std::wstring_view childImage, Ms timeout) const {
   // The child lives only as long as it takes to hand the address on: look often.
+  timeout = ForEmulation(timeout);
   DWORD child = 0;
   WaitUntil([&] {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

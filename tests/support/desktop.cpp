@@ -30,6 +30,15 @@ bool WaitUntil(const std::function<bool()>& predicate, Ms timeout, Ms step) {
   }
 }
 
+Ms ForEmulation(Ms timeout) {
+  static const bool emulated = [] {
+    wchar_t mode[16] = {};
+    return sizeof(void*) == 4 && GetEnvironmentVariableW(L"ST_X86_MODE", mode, 16) &&
+           std::wstring_view(mode) == L"emulated";
+  }();
+  return emulated ? timeout * 3 : timeout;
+}
+
 void Pump(Ms duration) {
   const auto end = std::chrono::steady_clock::now() + duration;
   do {

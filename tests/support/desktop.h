@@ -18,6 +18,10 @@ using Ms = std::chrono::milliseconds;
 // Polls, handling this thread's messages in between, until the predicate holds or the
 // time is up; returns the last answer.
 bool WaitUntil(const std::function<bool()>& predicate, Ms timeout = 5s, Ms step = 20ms);
+// A time limit for something that must happen, widened where this 32-bit program and
+// those it starts run under emulation (ST_X86_MODE=emulated), which takes some
+// starts several times longer. Limits for what must *not* happen are left alone.
+Ms ForEmulation(Ms timeout);
 // Handles this thread's messages for a while.
 void Pump(Ms duration);
 
