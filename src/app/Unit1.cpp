@@ -316,6 +316,8 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
         Hide();
       } else {
         Show();
+        // A dialog opened while the tint was hidden owns no overlay to keep it above.
+        if (frmOptions) frmOptions->Show();
       }
     } catch (...) {
     }
