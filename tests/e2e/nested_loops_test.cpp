@@ -30,7 +30,9 @@ void ExpectTheDialogAppliesRed(const Program& app) {
       << "apply did not close the dialog";
   EXPECT_NE(ReadFileBytes(app.IniPath()).find("Color=265\r\n"), std::string::npos)
       << ReadFileBytes(app.IniPath());
-  EXPECT_EQ(CountSettingsDialogs(app), 0);
+  // Hidden first, then destroyed as its loop returns; no other opens.
+  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, 2s))
+      << (VisibleWindowOfClass(app, L"TfrmOptions") ? "another dialog opened" : "the dialog was not destroyed");
 }
 
 TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
