@@ -60,7 +60,10 @@ class TForm1 : public st::TForm {
   void LoadSettings();
   // Full screen width, down to the work area's bottom; the label inside its corner.
   void FitToScreen();
-  void RegisterHotKeyIfFree();
+  // Registers Ctrl+Alt+R unless this copy holds it already or has given it up; at
+  // start, when another copy says it let the key go, and when the tray icon is used.
+  void TakeHotKeyIfFree();
+  // Gives the key and this copy's atom reference back for good, and tells the others.
   void ReleaseHotKey();
   // True when the shell took the message.
   bool NotifyTrayIcon(DWORD message);
@@ -81,6 +84,8 @@ class TForm1 : public st::TForm {
   bool allMonitors_ = true;
   std::vector<std::unique_ptr<TMonitorOverlay>> otherMonitors_;
   int trayRetriesLeft_ = 0;
+  bool hotKeyRegistered_ = false;
+  bool hotKeyReleased_ = false;
 };
 
 // Asks the shell to open an address in the user's browser, through Explorer.exe, with
