@@ -13,9 +13,11 @@
 #include "build_config.h"
 #include "crash_reporter.h"
 #include "display_affinity.h"
+#include "dpi.h"
 #include "fault_injection.h"
 #include "geometry.h"
 #include "ini_file.h"
+#include "message_filter.h"
 #include "settings.h"
 #include "settings_path.h"
 
@@ -35,6 +37,11 @@ static_assert(sizeof(void*) != 4 || kTrayRecordSize == 152, "32-bit NOTIFYICONDA
 constexpr UINT_PTR kTrayRetryTimer = 1;
 constexpr UINT kTrayRetryInterval = 2000;
 constexpr int kTrayRetries = 30;
+
+UINT HotKeyFreedMessage() {
+  static const UINT message = RegisterWindowMessageW(std::wstring(kHotKeyFreedMessageName).c_str());
+  return message;
+}
 
 }  // namespace
 
@@ -80,17 +87,17 @@ void TForm1::CreateWnd() {
   const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
   SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
+  // Run elevated, the program would not hear the shell's restart or another copy
+  // letting the hotkey go, both sent from lower integrity.
+  AllowMessageFromLowerIntegrity(WindowHandle(), RegisterWindowMessageW(L"TaskbarCreated"));
+  AllowMessageFromLowerIntegrity(WindowHandle(), HotKeyFreedMessage());
 }
 
 void TForm1::FormCreate(TObject*) {
   LoadSettings();
   TakeHotKeyIfFree();
   trayRetriesLeft_ = kTrayRetries;
-  // The image drawn for the small size the tray shows at this DPI, rather than the
-  // large one scaled down by the shell.
-  trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+  LoadTrayIconImage(Dpi());
   AddTrayIcon();
   FitToScreen();
   FitOtherMonitors();
@@ -103,6 +110,20 @@ st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
 void TForm1::DpiChanged(int dpi, const RECT&) {
   Rescale(dpi);
   FitToScreen();
+  // The primary monitor's DPI is the taskbar's: the tray shows the image for it.
+  if (trayIcon_) {
+    LoadTrayIconImage(dpi);
+    if (trayIconAdded_) NotifyTrayIcon(NIM_MODIFY);
+  }
+}
+
+// The image drawn for the small size the tray shows at this DPI, rather than the large
+// one scaled down by the shell. The one the shell holds stays valid until it has the new.
+void TForm1::LoadTrayIconImage(int dpi) {
+  UniqueHicon image(static_cast<HICON>(LoadImageW(
+      GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
+      SystemMetricForDpi(SM_CYSMICON, dpi), LR_DEFAULTCOLOR)));
+  if (image) trayIcon_ = std::move(image);
 }
 
 void TForm1::FitToScreen() {
@@ -228,15 +249,6 @@ void TForm1::SaveSettings() {
   ini.WriteInteger(Application->Title(), kColorKey, Color());
   ini.WriteInteger(Application->Title(), kAlphaKey, AlphaBlendValue());
 }
-
-namespace {
-
-UINT HotKeyFreedMessage() {
-  static const UINT message = RegisterWindowMessageW(std::wstring(kHotKeyFreedMessageName).c_str());
-  return message;
-}
-
-}  // namespace
 
 void TForm1::TakeHotKeyIfFree() {
   if (hotKeyRegistered_ || hotKeyReleased_) return;

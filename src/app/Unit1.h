@@ -67,6 +67,8 @@ class TForm1 : public st::TForm {
   void ReleaseHotKey();
   // True when the shell took the message.
   bool NotifyTrayIcon(DWORD message);
+  // The application icon's own image for the small icon size at the DPI.
+  void LoadTrayIconImage(int dpi);
   // Adds the icon; while the shell cannot take it, tries again a little later.
   void AddTrayIcon();
   // Removes the icon if this copy added it, once.
