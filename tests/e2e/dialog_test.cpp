@@ -216,9 +216,12 @@ void ExpectTheDialogIsSeen(const SettingsDialog& dialog) {
   const POINT blank{client.left + px(130), client.top + px(100)};
   EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(blank.x, blank.y) == GetSysColor(COLOR_BTNFACE); }, 3s))
       << std::hex << ScreenPixel(blank.x, blank.y);
+  // The grid paints after the face; slowly where the program is emulated.
   const RECT red = dialog.Cell(kRedCell);
-  EXPECT_EQ(ScreenPixel((red.left + red.right) / 2, (red.top + red.bottom) / 2), RGB(255, 0, 0));
-  EXPECT_GE(dialog.PickedCell(), 0);
+  const POINT inRed{(red.left + red.right) / 2, (red.top + red.bottom) / 2};
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(inRed.x, inRed.y) == RGB(255, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(inRed.x, inRed.y);
+  EXPECT_TRUE(WaitUntil([&] { return dialog.PickedCell() >= 0; }, 3s));
 }
 
 // An opaque tint, and the dialog opened by the hotkey while a window of another program,
