@@ -13,9 +13,11 @@
 #include "build_config.h"
 #include "crash_reporter.h"
 #include "display_affinity.h"
+#include "dpi.h"
 #include "fault_injection.h"
 #include "geometry.h"
 #include "ini_file.h"
+#include "message_filter.h"
 #include "settings.h"
 #include "settings_path.h"
 
@@ -36,6 +38,11 @@ constexpr UINT_PTR kTrayRetryTimer = 1;
 constexpr UINT kTrayRetryInterval = 2000;
 constexpr int kTrayRetries = 30;
 
+UINT HotKeyFreedMessage() {
+  static const UINT message = RegisterWindowMessageW(std::wstring(kHotKeyFreedMessageName).c_str());
+  return message;
+}
+
 }  // namespace
 
 // A crash must not leave the icon or the atom behind for the next copy.
@@ -46,7 +53,11 @@ void TForm1::ReleaseOnFatalError() {
     nid.hWnd = Form1->WindowHandle();
     Shell_NotifyIconW(NIM_DELETE, &nid);
   }
-  if (HotKeyId) GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+  if (Form1 && Form1->HandleAllocated()) {
+    Form1->ReleaseHotKey();
+  } else if (HotKeyId) {
+    GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+  }
 }
 
 TForm1::TForm1()
@@ -76,17 +87,17 @@ void TForm1::CreateWnd() {
   const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
   SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
+  // Run elevated, the program would not hear the shell's restart or another copy
+  // letting the hotkey go, both sent from lower integrity.
+  AllowMessageFromLowerIntegrity(WindowHandle(), RegisterWindowMessageW(L"TaskbarCreated"));
+  AllowMessageFromLowerIntegrity(WindowHandle(), HotKeyFreedMessage());
 }
 
 void TForm1::FormCreate(TObject*) {
   LoadSettings();
-  RegisterHotKeyIfFree();
+  TakeHotKeyIfFree();
   trayRetriesLeft_ = kTrayRetries;
-  // The image drawn for the small size the tray shows at this DPI, rather than the
-  // large one scaled down by the shell.
-  trayIcon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
-                                                GetSystemMetrics(SM_CXSMICON),
-                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+  LoadTrayIconImage(Dpi());
   AddTrayIcon();
   FitToScreen();
   FitOtherMonitors();
@@ -99,6 +110,20 @@ st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
 void TForm1::DpiChanged(int dpi, const RECT&) {
   Rescale(dpi);
   FitToScreen();
+  // The primary monitor's DPI is the taskbar's: the tray shows the image for it.
+  if (trayIcon_) {
+    LoadTrayIconImage(dpi);
+    if (trayIconAdded_) NotifyTrayIcon(NIM_MODIFY);
+  }
+}
+
+// The image drawn for the small size the tray shows at this DPI, rather than the large
+// one scaled down by the shell. The one the shell holds stays valid until it has the new.
+void TForm1::LoadTrayIconImage(int dpi) {
+  UniqueHicon image(static_cast<HICON>(LoadImageW(
+      GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
+      SystemMetricForDpi(SM_CYSMICON, dpi), LR_DEFAULTCOLOR)));
+  if (image) trayIcon_ = std::move(image);
 }
 
 void TForm1::FitToScreen() {
@@ -225,26 +250,42 @@ void TForm1::SaveSettings() {
   ini.WriteInteger(Application->Title(), kAlphaKey, AlphaBlendValue());
 }
 
-void TForm1::RegisterHotKeyIfFree() {
+void TForm1::TakeHotKeyIfFree() {
+  if (hotKeyRegistered_ || hotKeyReleased_) return;
+  if (HotKeyId) {
+    // This copy added the atom while another program held the key: its reference
+    // stays, and the key is asked for again under it.
+    hotKeyRegistered_ =
+        RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R') != FALSE;
+    return;
+  }
   const std::string name(kHotKeyAtomName);
   if (const ATOM existing = GlobalFindAtomA(name.c_str())) {
-    // A copy that died without its cleanup leaves the atom but no hotkey behind it.
-    // The registration only succeeds when no window holds Ctrl+Alt+R, so a live copy
-    // keeps its hotkey. Taking over adds a reference of this copy's own: at its exit it
-    // gives back that one, never one that another copy, live or not, counts on.
+    // The atom is another copy's, live or dead. The registration only succeeds when no
+    // window holds Ctrl+Alt+R, so a live holder keeps its hotkey. Taking over adds a
+    // reference of this copy's own: at its exit it gives back that one, never one that
+    // another copy, live or not, counts on.
     if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) {
       HotKeyId = GlobalAddAtomA(name.c_str());
+      hotKeyRegistered_ = true;
     }
     return;
   }
   HotKeyId = GlobalAddAtomA(name.c_str());
-  RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R');
+  hotKeyRegistered_ =
+      RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R') != FALSE;
 }
 
 void TForm1::ReleaseHotKey() {
-  UnregisterHotKey(Handle(), static_cast<int>(HotKeyId));
+  const bool held = hotKeyRegistered_;
+  // Released once, however many ways the end comes, and never taken back after.
+  hotKeyReleased_ = true;
+  hotKeyRegistered_ = false;
+  UnregisterHotKey(WindowHandle(), static_cast<int>(HotKeyId));
   GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
-  HotKeyId = 0;  // released once, however many ways the end comes
+  HotKeyId = 0;
+  // Posted, so that no copy's exit waits on another; the first to ask gets the key.
+  if (held) PostMessageW(HWND_BROADCAST, HotKeyFreedMessage(), 0, 0);
 }
 
 void TForm1::AddTrayIcon() {
@@ -303,6 +344,19 @@ void TForm1::WMHotKey(WPARAM id) {
 }
 
 void TForm1::WMTrayIcon(LPARAM mouseMessage) {
+  // The key may have come free since another program held it: the user's next use of
+  // the icon is when to look, rather than a timer.
+  switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+      TakeHotKeyIfFree();
+      break;
+    default:
+      break;
+  }
   if (mouseMessage == WM_RBUTTONDOWN) {
     SetForegroundWindow(Handle());
     POINT at{};
@@ -316,6 +370,8 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
         Hide();
       } else {
         Show();
+        // A dialog opened while the tint was hidden owns no overlay to keep it above.
+        if (frmOptions) frmOptions->Show();
       }
     } catch (...) {
     }
@@ -325,6 +381,11 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   // Sent to every top-level window when the taskbar (re)starts: its icons are gone.
   static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  if (msg == HotKeyFreedMessage() && msg != 0) {
+    TakeHotKeyIfFree();
+    result = 0;
+    return true;
+  }
   if (msg == taskbarCreated && msg != 0) {
     // A new taskbar holds no icons: this copy's is added afresh.
     trayIconAdded_ = false;

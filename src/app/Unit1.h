@@ -60,10 +60,15 @@ class TForm1 : public st::TForm {
   void LoadSettings();
   // Full screen width, down to the work area's bottom; the label inside its corner.
   void FitToScreen();
-  void RegisterHotKeyIfFree();
+  // Registers Ctrl+Alt+R unless this copy holds it already or has given it up; at
+  // start, when another copy says it let the key go, and when the tray icon is used.
+  void TakeHotKeyIfFree();
+  // Gives the key and this copy's atom reference back for good, and tells the others.
   void ReleaseHotKey();
   // True when the shell took the message.
   bool NotifyTrayIcon(DWORD message);
+  // The application icon's own image for the small icon size at the DPI.
+  void LoadTrayIconImage(int dpi);
   // Adds the icon; while the shell cannot take it, tries again a little later.
   void AddTrayIcon();
   // Removes the icon if this copy added it, once.
@@ -81,6 +86,8 @@ class TForm1 : public st::TForm {
   bool allMonitors_ = true;
   std::vector<std::unique_ptr<TMonitorOverlay>> otherMonitors_;
   int trayRetriesLeft_ = 0;
+  bool hotKeyRegistered_ = false;
+  bool hotKeyReleased_ = false;
 };
 
 // Asks the shell to open an address in the user's browser, through Explorer.exe, with

@@ -25,9 +25,17 @@ TfrmOptions::TfrmOptions()
 // OnDestroy and the controls' windows must go while the members still exist.
 TfrmOptions::~TfrmOptions() { BeforeDestruction(); }
 
+// The tint may be too dark to see through, so the dialog is kept above it however it
+// was opened: topmost, and owned by the shown overlay, which keeps it above that topmost
+// window too and leaves it no taskbar button. A hidden or minimised overlay owns nothing.
 void TfrmOptions::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
-  params.wndParent = GetActiveWindow();
+  params.exStyle |= WS_EX_TOPMOST;
+  params.wndParent = nullptr;
+  if (Form1 && Form1->HandleAllocated()) {
+    const HWND overlay = Form1->WindowHandle();
+    if (IsWindowVisible(overlay) && !IsIconic(overlay)) params.wndParent = overlay;
+  }
 }
 
 void TfrmOptions::FormCreate(TObject*) {
@@ -54,7 +62,11 @@ void TfrmOptions::btnApplyClick(TObject*) {
 void TfrmOptions::Button1Click(TObject*) { OpenHomePage(Handle()); }
 
 void ShowSettingsDialog() {
-  if (frmOptions) return;
+  // Still one at a time; the open one comes to the front with the keyboard.
+  if (frmOptions) {
+    frmOptions->Show();
+    return;
+  }
   auto dialog = std::make_unique<TfrmOptions>();
   frmOptions = dialog.get();
   // Cleared before the dialog goes, also when the modal loop ends by an exception.

@@ -19,8 +19,7 @@ class TfrmOptions : public st::TForm {
   st::TButton Button1;
 
  protected:
-  // Owned by whatever window of ours is active, so it stays above the overlay when
-  // opened from the tray menu.
+  // Always above the tint, whatever window was active when it opened.
   void CreateParams(st::TCreateParams& params) override;
 
  private:
@@ -32,5 +31,5 @@ class TfrmOptions : public st::TForm {
 // Non-null exactly while a settings dialog exists.
 extern TfrmOptions* frmOptions;
 
-// Opens the settings dialog modally, unless one is open already.
+// Opens the settings dialog modally; one that is open already is brought to the front.
 void ShowSettingsDialog();

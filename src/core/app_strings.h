@@ -11,6 +11,8 @@ inline constexpr std::string_view kTitleGb2312 =
 inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器";
 
 inline constexpr std::string_view kHotKeyAtomName = "ScreenHighMyHotKey";
+// Broadcast by a copy that gives up the hotkey, so that another running copy takes it.
+inline constexpr std::wstring_view kHotKeyFreedMessageName = L"ScreenHighMyHotKeyFreed";
 inline constexpr unsigned kTrayCallbackMessage = 34748;
 
 }  // namespace st

@@ -55,6 +55,14 @@ int SystemDpi() noexcept {
 
 int WindowDpi(HWND wnd) noexcept { return windowDpi(wnd); }
 
+int SystemMetricForDpi(int index, int dpi) noexcept {
+  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto forDpi = Function<GetSystemMetricsForDpiFn>(GetModuleHandleW(L"user32.dll"),
+                                                                "GetSystemMetricsForDpi");
+  if (forDpi && dpi > 0) return forDpi(index, static_cast<UINT>(dpi));
+  return MulDiv(GetSystemMetrics(index), dpi > 0 ? dpi : SystemDpi(), SystemDpi());
+}
+
 WindowDpiFn ReplaceWindowDpiFunction(WindowDpiFn fn) noexcept {
   const WindowDpiFn previous = windowDpi;
   windowDpi = fn ? fn : &SystemWindowDpi;

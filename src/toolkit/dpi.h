@@ -10,6 +10,10 @@ int SystemDpi() noexcept;
 // (Windows 8.1 and later); the system's DPI elsewhere.
 int WindowDpi(HWND wnd) noexcept;
 
+// A system metric, such as an icon size, at a DPI: the system's own answer where it has
+// one (Windows 10 1607 and later), the system DPI's value scaled elsewhere.
+int SystemMetricForDpi(int index, int dpi) noexcept;
+
 using WindowDpiFn = int (*)(HWND);
 // Where WindowDpi takes its answer; tests put a stand-in here to open a window as if on
 // a monitor of another DPI. Null restores the system's. Returns the previous one.

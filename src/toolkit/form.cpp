@@ -370,6 +370,17 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       }
       return 0;
+    case WM_ACTIVATE:
+      // The keyboard comes back to the control that had it when the form was left.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        lastFocus_ = focus && IsChild(WindowHandle(), focus) ? focus : nullptr;
+      } else if (lastFocus_ && IsChild(WindowHandle(), lastFocus_) && IsWindowVisible(lastFocus_) &&
+                 IsWindowEnabled(lastFocus_) && !HIWORD(wParam)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       Close();
       return 0;

@@ -140,6 +140,7 @@ class TForm : public TObject, public TWindowBase {
   bool modal_ = false;
   int modalResult_ = mrNone;
   bool destroying_ = false;
+  HWND lastFocus_ = nullptr;  // the control that had the keyboard when the form was left
 };
 
 }  // namespace st

@@ -48,7 +48,12 @@ TEST(Capture, DISABLED_RunsOnWhole) {
   const LONG_PTR wanted = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
   EXPECT_EQ(ExStyle(overlay) & wanted, wanted);
   EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 5s));
-  Sleep(300);
+  // Two double-clicks on the icon, posted behind whatever the program still had queued:
+  // once the overlay has hidden and shown again, a report due from that is on screen.
+  for (const bool shown : {false, true}) {
+    PostMessageW(overlay, 34748, 0, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(WaitUntil([&] { return (IsWindowVisible(overlay) != FALSE) == shown; }, 5s));
+  }
   BoxSearch boxes{0, nullptr};
   GetWindowThreadProcessId(overlay, &boxes.pid);
   EnumWindows(&FindBoxOf, reinterpret_cast<LPARAM>(&boxes));

@@ -2,6 +2,7 @@
 
 #include "backdrop.h"
 #include "driver.h"
+#include "loopback_http_server.h"
 #include "settings_dialog.h"
 
 namespace e2e {
@@ -207,20 +208,73 @@ TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
   RemoveDirectoryW(app_->IniPath().c_str());
 }
 
-TEST(DialogOwner, OpenedWhileAnotherProgramIsActiveItHasNoOwnerAndATaskbarButton) {
-  Program app;
-  const HWND overlay = app.WaitForOverlay();
-  ASSERT_NE(overlay, nullptr);
-  Backdrop other({100, 100, 300, 200}, RGB(0, 0, 200));
-  SetForegroundWindow(other.Handle());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 2s));
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(app);
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), nullptr);
-  EXPECT_TRUE(HasTaskbarButton(app));
-  PostMessageW(dialog->wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !HasTaskbarButton(app); }, 3s));
+// The dialog's own pixels, read off the screen: a blank spot of its face, and the red
+// cell, which an opaque tint above would both paint (10,0,0).
+void ExpectTheDialogIsSeen(const SettingsDialog& dialog) {
+  const RECT client = ClientRectOnScreen(dialog.wnd);
+  const auto px = [](int value96) { return MulDiv(value96, HarnessDpi(), 96); };
+  const POINT blank{client.left + px(130), client.top + px(100)};
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(blank.x, blank.y) == GetSysColor(COLOR_BTNFACE); }, 3s))
+      << std::hex << ScreenPixel(blank.x, blank.y);
+  // The grid paints after the face; slowly where the program is emulated.
+  const RECT red = dialog.Cell(kRedCell);
+  const POINT inRed{(red.left + red.right) / 2, (red.top + red.bottom) / 2};
+  EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(inRed.x, inRed.y) == RGB(255, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(inRed.x, inRed.y);
+  EXPECT_TRUE(WaitUntil([&] { return dialog.PickedCell() >= 0; }, 3s));
+}
+
+// An opaque tint, and the dialog opened by the hotkey while a window of another program,
+// or the media window, is the active one: it lies above the tint, without a taskbar
+// button; the hotkey brings it back to the front with the keyboard once another window
+// was clicked; red and "应用" then apply and save.
+TEST(DialogAboveTheTint, OpenedFromAnotherProgramOrTheMediaWindowItIsSeenAndComesBack) {
+  testing_support::LoopbackHttpServer server(ST_TEST_MEDIA_PORT);
+  for (const bool fromMedia : {false, true}) {
+    SCOPED_TRACE(fromMedia ? "opened from the media window" : "opened from another program");
+    Program app({.ini = IniWith("10", "255"), .exe = TestProgramPath()});
+    const HWND overlay = app.WaitForOverlay();
+    ASSERT_NE(overlay, nullptr);
+    // Beneath the tint, under where the dialog opens.
+    Backdrop other({300, 250, 720, 540}, RGB(0, 0, 200));
+    HWND active = other.Handle();
+    SetForegroundWindow(other.Handle());
+    if (fromMedia) {
+      const HWND timer1 = TimerWindow(app, L"Timer1");
+      ASSERT_NE(timer1, nullptr);
+      PostMessageW(timer1, WM_TIMER, 1, 0);
+      active = app.WaitForWindow(L"TForm3");
+      ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(active) != FALSE; }, 5s));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == active; }, 3s));
+
+    PressHotKey();
+    auto dialog = WaitForSettingsDialog(app);
+    ASSERT_TRUE(dialog) << "Ctrl+Alt+R opened no dialog";
+    ExpectTheDialogIsSeen(*dialog);
+    EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), overlay);
+    EXPECT_TRUE(ExStyle(dialog->wnd) & WS_EX_TOPMOST);
+    EXPECT_FALSE(HasTaskbarButton(app));
+
+    // Another window takes the activation; the dialog stays in sight above the tint.
+    Click(310, 260);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 3s));
+    ExpectTheDialogIsSeen(*dialog);
+    PressHotKey();
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog->wnd; }, 3s))
+        << "the open dialog did not come back to the front";
+    EXPECT_EQ(FocusOf(dialog->wnd), dialog->spin);
+    EXPECT_EQ(CountSettingsDialogs(app), 1);
+
+    // The keyboard reaches the field: the typed opacity is the one saved.
+    dialog->ReplaceSpinText(L"200");
+    dialog->ClickCell(kRedCell);
+    ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
+    ClickCentre(dialog->apply);
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
+    EXPECT_EQ(ReadFileBytes(app.IniPath()), IniWith("265", "200"));
+    EXPECT_TRUE(app.Close());
+  }
 }
 
 // Explorer.exe hands the address on to the browser, which a recorder stands in for.

@@ -244,6 +244,16 @@ RECT InkBounds(const RECT& area, COLORREF ink) {
   return bounds;
 }
 
+HWND TimerWindow(const Program& app, const wchar_t* name) {
+  HWND w = nullptr;
+  while ((w = FindWindowExW(HWND_MESSAGE, w, L"STTimerWindow", name)) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == app.Pid()) return w;
+  }
+  return nullptr;
+}
+
 bool HasTaskbarButton(const Program& app) {
   for (HWND w : app.TopLevelWindows()) {
     if (IsWindowVisible(w) && !GetWindow(w, GW_OWNER) && !(ExStyle(w) & WS_EX_TOOLWINDOW)) {

@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 using desktop::ClassName;
 using desktop::BrowserStandIn;
 using desktop::Click;
+using desktop::ForEmulation;
 using desktop::ClientRectOnScreen;
 using desktop::Ms;
 using desktop::MoveMouse;
@@ -92,6 +93,9 @@ class Program {
   DWORD pid_ = 0;
 };
 
+// The message-only window that carries one of the program's timers; posting it
+// WM_TIMER makes that timer tick now.
+HWND TimerWindow(const Program& app, const wchar_t* name);
 // A window gets a taskbar button when it is visible, unowned and not a tool window.
 bool HasTaskbarButton(const Program& app);
 // The visible top-level window of the program with that class, if any.

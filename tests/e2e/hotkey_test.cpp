@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "driver.h"
 #include "settings_dialog.h"
@@ -63,10 +64,21 @@ class ForeignHotKey {
   bool held_;
 };
 
+// Presses Ctrl+Alt+R until the copy's dialog opens: the copy that takes a freed key
+// does so when the news reaches it, a moment after the holder has gone.
+bool HotKeyOpensTheDialogOf(const Program& app, Ms within = 5s) {
+  return WaitUntil(
+      [&] {
+        PressHotKey();
+        return WaitForSettingsDialog(app, 500ms).has_value();
+      },
+      within, 0ms);
+}
+
 // Three copies live at once. The first adds the atom while another program holds the
-// key, so it gets no hotkey; the copies after it take the hotkey over once the key is
-// free. Each copy gives back only the atom reference that it added itself, so no exit
-// takes the atom from a copy that still counts on it.
+// key, so it gets no hotkey; the second takes the hotkey over once the key is free, and
+// the first takes it back when the second exits. Each copy gives back only the atom
+// reference that it added itself, so no exit takes the atom from a copy that counts on it.
 TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
   ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
   ForeignHotKey foreign;
@@ -90,23 +102,83 @@ TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
   }
   EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0)
       << "a copy deleted the atom that the first copy added";
-  // The first copy, without a hotkey, keeps working from its tray icon.
-  ASSERT_NE(OpenTrayMenu(0), nullptr);
-  PressKey('O');
-  EXPECT_TRUE(WaitForSettingsDialog(*first));
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(*first)) << "the first copy did not take the freed key";
   CloseSettingsDialog(*first);
 
   auto third = std::make_unique<Program>();
   ASSERT_NE(third->WaitForOverlay(), nullptr);
   PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(*third));
-  CloseSettingsDialog(*third);
+  EXPECT_TRUE(WaitForSettingsDialog(*first));
+  Pump(300ms);
+  EXPECT_EQ(CountSettingsDialogs(*third), 0);
+  CloseSettingsDialog(*first);
   ASSERT_TRUE(first->Close());
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(*third)) << "the third copy did not take the freed key";
+  CloseSettingsDialog(*third);
   EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0)
-      << "the first copy's exit took the atom from the copy holding the hotkey";
+      << "the copy holding the hotkey holds no atom";
   // A copy started later finds the hotkey taken, and its exit leaves it in place.
   ExpectASecondCopyGetsNoHotKey(*third);
   ASSERT_TRUE(third->Close());
+  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+}
+
+// Another program holds Ctrl+Alt+R at start, then lets it go. Nothing wakes the copy
+// for that; the user's next use of its tray icon has it take the key.
+TEST(HotKey, HeldByAnotherProgramAtStartItIsTakenAtTheNextUseOfTheTrayIcon) {
+  ForeignHotKey foreign;
+  ASSERT_TRUE(foreign.Held());
+  Program app;
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  foreign.Release();
+  PressHotKey();
+  Pump(500ms);
+  EXPECT_EQ(CountSettingsDialogs(app), 0) << "the key was taken without the tray icon's use";
+
+  ASSERT_NE(OpenTrayMenu(0), nullptr);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 2s));
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(app)) << "the tray icon's use did not take the free key";
+  CloseSettingsDialog(app);
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+}
+
+// Of the copies still running when the holder exits, exactly one takes the key, and
+// the last one takes it when that one exits in turn.
+TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
+  auto holder = std::make_unique<Program>();
+  ASSERT_NE(holder->WaitForOverlay(), nullptr);
+  std::vector<std::unique_ptr<Program>> others;
+  for (int i = 0; i < 2; ++i) {
+    others.push_back(std::make_unique<Program>());
+    ASSERT_NE(others.back()->WaitForOverlay(), nullptr);
+  }
+  PressHotKey();
+  EXPECT_TRUE(WaitForSettingsDialog(*holder));
+  CloseSettingsDialog(*holder);
+  ASSERT_TRUE(holder->Close());
+
+  const auto dialogs = [&] {
+    return CountSettingsDialogs(*others[0]) + CountSettingsDialogs(*others[1]);
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        PressHotKey();
+        return WaitUntil([&] { return dialogs() > 0; }, 500ms);
+      },
+      5s, 0ms))
+      << "no running copy took the freed key";
+  Pump(300ms);
+  EXPECT_EQ(dialogs(), 1) << "more than one copy holds the key";
+  const std::size_t taker = CountSettingsDialogs(*others[0]) ? 0 : 1;
+  CloseSettingsDialog(*others[taker]);
+  ASSERT_TRUE(others[taker]->Close());
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(*others[1 - taker]))
+      << "the last copy did not take the key when the second holder exited";
+  CloseSettingsDialog(*others[1 - taker]);
+  ASSERT_TRUE(others[1 - taker]->Close());
   EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
 }
 

@@ -148,17 +148,6 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
   ExpectACleanExit(app);
 }
 
-// The message-only window that carries one of the program's timers.
-HWND TimerWindow(const Program& app, const wchar_t* name) {
-  HWND w = nullptr;
-  while ((w = FindWindowExW(HWND_MESSAGE, w, L"STTimerWindow", name)) != nullptr) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == app.Pid()) return w;
-  }
-  return nullptr;
-}
-
 // On a busy system the first ticks of Timer1 (30 s) and Timer2 (30.01 s) can both be
 // pending, and either may be handled first. The test hands the program Timer2's tick
 // ahead of Timer1's: the window still shows once, at 30 s, and not again.

@@ -19,24 +19,21 @@ bool MenuGone(Ms within) {
 void ExpectTheDialogAppliesRed(const Program& app) {
   auto dialog = WaitForSettingsDialog(app);
   ASSERT_TRUE(dialog) << "no dialog opened";
-  // Owned by a window that is not topmost, such as the media window when that is the
-  // active one, the dialog lies beneath the tint; without a compositor the screen then
-  // shows the tint alone, and the written colour proves the click instead.
-  const bool onTop = WaitUntil([&] { return dialog->PickedCell() >= 0; }, 3s);
-  if (!onTop) WaitForInputIdle(app.Process(), 2000);
+  // Above the tint wherever it was opened from, so its cells read true on the screen.
+  ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() >= 0; }, 3s))
+      << "the dialog is not seen above the tint";
   dialog->ClickCell(kRedCell);
-  if (onTop) {
-    EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s))
-        << "the click on the red cell did not reach the grid";
-  }
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s))
+      << "the click on the red cell did not reach the grid";
   ClickCentre(dialog->apply);
   EXPECT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s))
       << "apply did not close the dialog";
   EXPECT_NE(ReadFileBytes(app.IniPath()).find("Color=265\r\n"), std::string::npos)
       << ReadFileBytes(app.IniPath());
-  // The dialog is destroyed just after it hides, which an emulated program may take longer to do.
-  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, 3s))
-      << "the applied dialog was hidden but not destroyed";
+  // Hidden first, then destroyed as its loop returns, which an emulated program may take
+  // longer to do; no other opens.
+  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, ForEmulation(2s)))
+      << (VisibleWindowOfClass(app, L"TfrmOptions") ? "another dialog opened" : "the dialog was not destroyed");
 }
 
 TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
@@ -53,11 +50,15 @@ TEST(NestedLoops, WithTheDialogOpenTheTraySettingsItemOpensNoSecondOneAndLeavesI
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   PressHotKey();
-  ASSERT_TRUE(WaitForSettingsDialog(app));
+  const auto open = WaitForSettingsDialog(app);
+  ASSERT_TRUE(open);
   ASSERT_NE(OpenTrayMenu(), nullptr);
   PressKey('O');
   EXPECT_TRUE(MenuGone(1s));
-  Pump(500ms);
+  // The open one comes to the front with the keyboard instead.
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open->wnd; }, 2s));
+  EXPECT_EQ(FocusOf(open->wnd), open->spin);
+  Pump(300ms);
   EXPECT_EQ(CountSettingsDialogs(app), 1);
   ExpectTheDialogAppliesRed(app);
 }

@@ -8,7 +8,9 @@
 #include "Unit1.h"
 #include "app_strings.h"
 #include "display_affinity.h"
+#include "application.h"
 #include "message_box_watcher.h"
+#include "pump.h"
 #include "settings_path.h"
 
 namespace {
@@ -136,7 +138,11 @@ TEST_F(CaptureExclusionTest, ARefusalChangesNothing) {
   EXPECT_EQ(refused.alpha, accepted.alpha);
   EXPECT_EQ(refused.flags, accepted.flags);
   EXPECT_TRUE(EqualRect(&refused.bounds, &accepted.bounds));
-  Sleep(200);
+  // A report is shown at once or queued; once a mark queued after it has run, any box
+  // has been shown and seen, since the watcher presses it away only after recording it.
+  bool marked = false;
+  st::Application->Queue([&] { marked = true; });
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return marked; }, 5000));
   EXPECT_TRUE(boxes.Seen().empty());
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cwchar>
+#include <optional>
 
 #include "Unit1.h"
 #include "app_strings.h"
 #include "application.h"
 #include "crash_reporter.h"
+#include "exceptions.h"
 
 namespace {
 
@@ -29,8 +32,16 @@ int CrashChild() {
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && std::wcscmp(argv[1], L"--crash-child") == 0) return CrashChild();
   testing::InitGoogleTest(&argc, argv);
-  st::TApplication app;
-  app.Initialize();
-  app.SetTitle(st::kTitleGb2312, st::kTitle);
+  // A run that cannot set up its application says why instead of ending silently.
+  std::optional<st::TApplication> app;
+  try {
+    app.emplace();
+    app->Initialize();
+    app->SetTitle(st::kTitleGb2312, st::kTitle);
+  } catch (...) {
+    std::fwprintf(stderr, L"win_tests: the application could not be set up: %ls\n",
+                  st::DescribeException(std::current_exception()).c_str());
+    return 2;
+  }
   return RUN_ALL_TESTS();
 }

@@ -60,4 +60,31 @@ TEST(TrayIconImage, IsTheSmallIconSizeForTheDpi) {
   Form1 = nullptr;
 }
 
+int IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP mask{};
+  GetObjectW(info.hbmMask, sizeof mask, &mask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return mask.bmWidth;
+}
+
+// When the primary monitor's DPI changes, the tray gets the image for the new size,
+// and back again.
+TEST(TrayIconImage, IsLoadedAgainForTheNewSizeWhenTheDpiChanges) {
+  auto form = std::make_unique<TForm1>();
+  Form1 = form.get();
+  form->AfterConstruction();
+  const HWND wnd = form->Handle();
+  for (const int dpi : {SystemDpi() * 2, SystemDpi() * 3 / 2, SystemDpi()}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{0, 0, 100, 100};
+    SendMessageW(wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(IconWidth(form->TrayIconImage()), MulDiv(16, dpi, 96));
+  }
+  form.reset();
+  Form1 = nullptr;
+}
+
 }  // namespace
