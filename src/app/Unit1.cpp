@@ -18,6 +18,7 @@
 #include "ini_file.h"
 #include "settings.h"
 #include "settings_path.h"
+#include "shell_open.h"
 
 using namespace st;
 
@@ -285,11 +286,10 @@ bool TForm1::NotifyTrayIcon(DWORD message) {
   return Shell_NotifyIconW(message, &nid) != FALSE;
 }
 
-void OpenInBrowser(HWND owner, const wchar_t* url) {
-  ShellExecuteW(owner, L"open", L"Explorer.exe", url, nullptr, SW_SHOWNORMAL);
+void OpenHomePage(HWND owner) {
+  ShellExecuteW(owner, L"open", WindowsFolderFile(L"Explorer.exe").c_str(), HomePageUrl, nullptr,
+                SW_SHOWNORMAL);
 }
-
-void OpenHomePage(HWND owner) { OpenInBrowser(owner, HomePageUrl); }
 
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
