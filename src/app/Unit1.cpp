@@ -334,6 +334,10 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     return true;
   }
   switch (msg) {
+    case WM_CLOSE:
+      // A test variant dies here, to prove what its crash leaves behind.
+      if (FaultInjected(FaultPoint::Crash)) CrashNow();
+      return false;
     case WM_ENDSESSION:
       // The session may end the process before the forms are destroyed, for instance
       // while the settings dialog's loop runs: give back what outlives a process.
