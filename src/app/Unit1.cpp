@@ -10,6 +10,7 @@
 #include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "build_config.h"
 #include "crash_reporter.h"
 #include "display_affinity.h"
@@ -48,6 +49,7 @@ void TForm1::ReleaseOnFatalError() {
     Shell_NotifyIconW(NIM_DELETE, &nid);
   }
   if (HotKeyId) GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+  BrowserEmulation::ProcessEnding();
 }
 
 TForm1::TForm1()
@@ -345,6 +347,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         otherMonitors_.clear();
         RemoveTrayIcon();
         ReleaseHotKey();
+        BrowserEmulation::ProcessEnding();
       }
       return false;
     case WM_TIMER:

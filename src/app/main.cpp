@@ -4,6 +4,7 @@
 #include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "crash_reporter.h"
 #include "fault_injection.h"
 #include "system_library.h"
@@ -21,6 +22,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     app.Initialize();
     app.SetTitle(st::kTitleGb2312, st::kTitle);
+    st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
     app.CreateForm(Form1);
     app.CreateForm(Form3);
     app.Run();

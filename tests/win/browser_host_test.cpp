@@ -339,19 +339,47 @@ void SetEmulationValue(std::optional<DWORD> value) {
   }
 }
 
+constexpr wchar_t kRecordKey[] = L"Software\\Tarvelo\\ScreenTint\\FeatureBrowserEmulation";
+
+std::optional<DWORD> Recorded() {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", RRF_RT_REG_DWORD, nullptr,
+                   &value, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void SetRecorded(std::optional<DWORD> value) {
+  if (value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", REG_DWORD, &*value,
+                    sizeof *value);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe");
+  }
+}
+
+// A value this program added is recorded under its own key and given back after the
+// last control; a value it finds recorded, left by a copy that was killed, is taken
+// over and given back too; any other value is the user's and stays as it is.
 TEST(BrowserHost, AsksForTheNewestModeOnlyWhileAControlLivesAndKeepsAUsersValue) {
   const std::optional<DWORD> original = EmulationValue();
+  const std::optional<DWORD> originalRecord = Recorded();
+  constexpr DWORD kNewest = st::BrowserEmulation::kNewestMode;
   const struct {
-    std::optional<DWORD> before;
-    std::optional<DWORD> whileAlive;
+    const char* name;
+    std::optional<DWORD> before, recorded, whileAlive, after;
   } cases[] = {
-      {std::nullopt, st::BrowserEmulation::kNewestMode},
-      {9000u, 9000u},
-      {st::BrowserEmulation::kNewestMode, st::BrowserEmulation::kNewestMode},
+      {"none", std::nullopt, std::nullopt, kNewest, std::nullopt},
+      {"the user's", 9000u, std::nullopt, 9000u, 9000u},
+      {"the user's, the newest", kNewest, std::nullopt, kNewest, kNewest},
+      {"left by a killed copy", kNewest, kNewest, kNewest, std::nullopt},
+      {"changed by the user since", 9000u, kNewest, 9000u, 9000u},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.before ? std::to_string(*c.before) : "no value");
+    SCOPED_TRACE(c.name);
     SetEmulationValue(c.before);
+    SetRecorded(c.recorded);
     {
       TBrowserHost first, second;
       first.Handle();
@@ -360,9 +388,11 @@ TEST(BrowserHost, AsksForTheNewestModeOnlyWhileAControlLivesAndKeepsAUsersValue)
       first.browser.DestroyHandle();
       EXPECT_EQ(EmulationValue(), c.whileAlive) << "while a second control still lives";
     }
-    EXPECT_EQ(EmulationValue(), c.before) << "after the last control";
+    EXPECT_EQ(EmulationValue(), c.after) << "after the last control";
+    EXPECT_EQ(Recorded(), std::nullopt) << "the record outlived the last control";
   }
   SetEmulationValue(original);
+  SetRecorded(originalRecord);
 }
 
 }  // namespace

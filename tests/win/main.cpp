@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "crash_reporter.h"
 
 namespace {
@@ -32,5 +33,6 @@ int wmain(int argc, wchar_t** argv) {
   st::TApplication app;
   app.Initialize();
   app.SetTitle(st::kTitleGb2312, st::kTitle);
+  st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
   return RUN_ALL_TESTS();
 }
