@@ -10,6 +10,7 @@
 #include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "build_config.h"
 #include "crash_reporter.h"
 #include "display_affinity.h"
@@ -20,6 +21,7 @@
 #include "message_filter.h"
 #include "settings.h"
 #include "settings_path.h"
+#include "shell_open.h"
 
 using namespace st;
 
@@ -58,6 +60,7 @@ void TForm1::ReleaseOnFatalError() {
   } else if (HotKeyId) {
     GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
   }
+  BrowserEmulation::ProcessEnding();
 }
 
 TForm1::TForm1()
@@ -326,11 +329,10 @@ bool TForm1::NotifyTrayIcon(DWORD message) {
   return Shell_NotifyIconW(message, &nid) != FALSE;
 }
 
-void OpenInBrowser(HWND owner, const wchar_t* url) {
-  ShellExecuteW(owner, L"open", L"Explorer.exe", url, nullptr, SW_SHOWNORMAL);
+void OpenHomePage(HWND owner) {
+  ShellExecuteW(owner, L"open", WindowsFolderFile(L"Explorer.exe").c_str(), HomePageUrl, nullptr,
+                SW_SHOWNORMAL);
 }
-
-void OpenHomePage(HWND owner) { OpenInBrowser(owner, HomePageUrl); }
 
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
@@ -395,6 +397,10 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     return true;
   }
   switch (msg) {
+    case WM_CLOSE:
+      // A test variant dies here, to prove what its crash leaves behind.
+      if (FaultInjected(FaultPoint::Crash)) CrashNow();
+      return false;
     case WM_ENDSESSION:
       // The session may end the process before the forms are destroyed, for instance
       // while the settings dialog's loop runs: give back what outlives a process.
@@ -402,6 +408,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         otherMonitors_.clear();
         RemoveTrayIcon();
         ReleaseHotKey();
+        BrowserEmulation::ProcessEnding();
       }
       return false;
     case WM_TIMER:

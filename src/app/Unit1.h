@@ -90,10 +90,9 @@ class TForm1 : public st::TForm {
   bool hotKeyReleased_ = false;
 };
 
-// Asks the shell to open an address in the user's browser, through Explorer.exe, with
-// owner as the owner window. The address goes on the command line as it is.
-void OpenInBrowser(HWND owner, const wchar_t* url);
-// Opens the maker's download site so.
+// Has Explorer.exe, from the Windows folder, open the maker's download site, with owner
+// as the owner window. The address is the program's own, so it may go on Explorer's
+// command line.
 void OpenHomePage(HWND owner);
 
 extern TForm1* Form1;

@@ -4,6 +4,8 @@
 
 #include "Unit1.h"
 #include "build_config.h"
+#include "exceptions.h"
+#include "shell_open.h"
 #include "web_address.h"
 
 using namespace st;
@@ -19,6 +21,12 @@ TForm3::TForm3()
 void TForm3::FormCreate(TObject*) { WebBrowser1.Navigate(MediaPageUrl); }
 
 void TForm3::WebBrowser1NewWindow(std::wstring_view url) {
-  // Checked here, since the address is the page's and goes on to a command line.
-  if (IsWebAddress(url)) OpenInBrowser(Handle(), std::wstring(url).c_str());
+  // Checked here, since the address is the page's and goes on into the browser's command.
+  if (!IsWebAddress(url)) return;
+  if (!FitsTheShell(url)) {
+    throw Exception(L"The page asked to open an address of " + std::to_wstring(url.size()) +
+                    L" characters; at most " + std::to_wstring(kMaxWebAddressLength) +
+                    L" can be opened.");
+  }
+  OpenWebAddress(Handle(), std::wstring(url));
 }

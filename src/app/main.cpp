@@ -4,10 +4,15 @@
 #include "Unit3.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "crash_reporter.h"
 #include "fault_injection.h"
+#include "system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything loads a library by name: a library of that name planted in the
+  // current folder must never be taken for the system's.
+  st::TakeCurrentFolderOutOfLibrarySearch();
   st::InstallCrashReporter();
   st::TApplication app;
 #ifdef ST_INJECT_FAULT
@@ -17,6 +22,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     app.Initialize();
     app.SetTitle(st::kTitleGb2312, st::kTitle);
+    st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
     app.CreateForm(Form1);
     app.CreateForm(Form3);
     app.Run();

@@ -10,6 +10,10 @@ inline constexpr std::string_view kTitleGb2312 =
 // The same title for display.
 inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器";
 
+// The program's own key under HKEY_CURRENT_USER: it records only what the program added
+// to other keys, so that it can take it back; the settings stay in the file.
+inline constexpr std::wstring_view kProgramKey = L"Software\\Tarvelo\\ScreenTint";
+
 inline constexpr std::string_view kHotKeyAtomName = "ScreenHighMyHotKey";
 // Broadcast by a copy that gives up the hotkey, so that another running copy takes it.
 inline constexpr std::wstring_view kHotKeyFreedMessageName = L"ScreenHighMyHotKeyFreed";

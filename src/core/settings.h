@@ -44,15 +44,18 @@ constexpr TColor DecodeOverlayColor(TColor stored) {
   return static_cast<TColor>(static_cast<std::uint32_t>(stored) - kColorOffset);
 }
 
-// What the overlay paints for a stored colour. Where the offset carried out of the red
-// byte (red above 245), the packed value would read as a dark colour, or for white as a
-// palette index; the picked colour is painted instead, its red raised by 10 and held at
-// 255. Every other value is painted as stored, 0 (the colour key) included.
+// The grid's colours whose red is 255: adding the offset carries out of their red byte.
+inline constexpr TColor kCarryingGridColors[] = {0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFFFF};
+
+// What the overlay paints for a stored colour. Where the program itself stored one of
+// the grid colours whose offset carried out of red, the packed value would read as a
+// dark colour, or for white as a palette index: that picked colour is painted instead.
+// Every other value, however it came into the file, is painted exactly as stored.
 constexpr TColor OverlayPaintColor(TColor stored) {
-  const TColor picked = DecodeOverlayColor(stored);
-  const bool packed = picked >= 0 && picked <= 0xFFFFFF;
-  if (!packed || RedOf(picked) + kColorOffset <= 0xFF) return stored;
-  return (picked & ~0xFF) | 0xFF;
+  for (const TColor picked : kCarryingGridColors) {
+    if (stored == EncodeOverlayColor(picked)) return picked;
+  }
+  return stored;
 }
 
 }  // namespace st

@@ -5,6 +5,7 @@
 #include <dbghelp.h>
 
 #include "settings_path.h"
+#include "system_library.h"
 
 namespace st {
 namespace {
@@ -25,8 +26,9 @@ Fn Proc(HMODULE module, const char* name) {
 }
 
 bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
-  // Loaded only when needed: a process that never crashes never maps dbghelp.
-  const HMODULE dbghelp = LoadLibraryW(L"dbghelp.dll");
+  // Loaded only when needed: a process that never crashes never maps dbghelp. From
+  // the system folder only: a dbghelp.dll beside the program is not the system's.
+  const HMODULE dbghelp = LoadSystemLibrary(L"dbghelp.dll");
   if (!dbghelp) return false;
   auto write = Proc<MiniDumpWriteDumpFn>(dbghelp, "MiniDumpWriteDump");
   // A dump needs the module list, not symbols. Left to itself the writer would load
@@ -44,7 +46,11 @@ bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
     ok = write(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                info ? &mei : nullptr, nullptr, nullptr) != FALSE;
   }
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    // A dump that could not be written is no report: no empty or partial file stays.
+    if (!ok) DeleteFileW(path.c_str());
+  }
   if (symbols) cleanup(GetCurrentProcess());
   return ok;
 }

@@ -1,5 +1,6 @@
 #include "dpi.h"
 
+#include "system_library.h"
 #include "unique_handle.h"
 
 namespace st {
@@ -21,7 +22,7 @@ Fn Function(HMODULE module, const char* name) noexcept {
 int MonitorDpi(HWND wnd) noexcept {
   // Kept loaded for the process's life, as user32 is.
   static const auto getDpiForMonitor = Function<GetDpiForMonitorFn>(
-      LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "GetDpiForMonitor");
+      LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor");
   UINT x = 0, y = 0;
   if (getDpiForMonitor &&
       SUCCEEDED(getDpiForMonitor(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST),

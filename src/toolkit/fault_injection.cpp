@@ -1,5 +1,7 @@
 #include "fault_injection.h"
 
+#include <windows.h>
+
 namespace st {
 namespace {
 
@@ -8,6 +10,11 @@ unsigned g_faults = 0;
 
 constexpr unsigned Bit(FaultPoint point) { return 1u << static_cast<unsigned>(point); }
 
+DWORD WINAPI Crashing(void*) {
+  *static_cast<volatile int*>(nullptr) = 1;
+  return 0;
+}
+
 }  // namespace
 
 void InjectFault(FaultPoint point, bool active) noexcept {
@@ -15,5 +22,11 @@ void InjectFault(FaultPoint point, bool active) noexcept {
 }
 
 bool FaultInjected(FaultPoint point) noexcept { return (g_faults & Bit(point)) != 0; }
+
+void CrashNow() noexcept {
+  const HANDLE thread = CreateThread(nullptr, 0, &Crashing, nullptr, 0, nullptr);
+  // The process ends on that thread; this one waits for it.
+  if (thread) WaitForSingleObject(thread, INFINITE);
+}
 
 }  // namespace st

@@ -5,10 +5,14 @@ namespace st {
 // Points where a test build makes a system resource fail on purpose, so that the
 // program's failure paths can be proven where the system would not fail by itself.
 enum class FaultPoint {
-  TimerStart, BrowserCreate, BrowserNavigate, TrayIconAdd, Paint, MessageQueue
+  TimerStart, BrowserCreate, BrowserNavigate, TrayIconAdd, Paint, MessageQueue, Crash
 };
 
 void InjectFault(FaultPoint point, bool active = true) noexcept;
 bool FaultInjected(FaultPoint point) noexcept;
+
+// Dies of an access violation, on a thread of its own so that no handler on the
+// caller's stack can catch it: only the crash reporter sees it.
+void CrashNow() noexcept;
 
 }  // namespace st

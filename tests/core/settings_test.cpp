@@ -75,7 +75,7 @@ TEST(OverlayColor, OffsetOfTenCarriesAcrossChannels) {
 
 // Every cell of the grid, picked and applied: the stored value is the picked colour plus
 // 10 and decodes back to it; what is painted is that value unless the offset carried
-// out of the red byte, and then the picked colour with red held at 255.
+// out of the red byte, and then the picked colour itself.
 TEST(OverlayPaintColor, PaintsEachGridCellAsPickedWithRedRaisedByTen) {
   const struct {
     const char* name;
@@ -99,32 +99,43 @@ TEST(OverlayPaintColor, PaintsEachGridCellAsPickedWithRedRaisedByTen) {
     EXPECT_EQ(BlueOf(painted), BlueOf(picked));
     EXPECT_EQ(RedOf(painted), std::min(RedOf(picked) + 10, 255));
     EXPECT_EQ(static_cast<std::uint32_t>(painted) >> 24, 0u);
+    // The mended cells are exactly those whose offset carries out of red.
+    const bool carries = RedOf(picked) + kColorOffset > 0xFF;
+    EXPECT_EQ(painted != stored, carries);
   }
 }
 
-// Values written by hand follow the same rule; values that no carry produced are
-// painted as they are.
-TEST(OverlayPaintColor, HandEditedValuesFollowTheSameRule) {
+// Only the four values the grid writes where the offset carries are painted otherwise
+// than stored; every other value, written by hand or by another program, is painted
+// exactly as it is stored, as it always was.
+TEST(OverlayPaintColor, OnlyTheFourCarriedGridValuesAreMended) {
   const struct {
     TColor stored, painted;
   } cases[] = {
+      {265, 0x0000FF},                          // red
+      {65545, 0x00FFFF},                        // yellow
+      {16711945, 0xFF00FF},                     // fuchsia
+      {16777225, 0xFFFFFF},                     // white
+      {32768, 0x008000},                        // green written by hand
       {0, 0},                                   // the colour key stays the key
       {5, 5},                                   // below the offset: no picked colour
-      {255, 255},                               // 245 picked: 255 without a carry
-      {256, 0x0000FF},                          // 246 picked: the first that carries
-      {260, 0x0000FF},
+      {255, 255},                               // red written by hand
+      {256, 256},                               // 246 picked: carries, but not a grid value
+      {260, 260},
+      {264, 264},                               // next to red's stored value
+      {266, 266},
+      {0x00FF00, 0x00FF00},                     // lime written by hand
       {0x123456 + 10, 0x123460},
-      {0x00ABCDFA + 10, 0x00ABCDFF},
-      {static_cast<TColor>(0x01000009), 0xFFFFFF},  // white
-      {static_cast<TColor>(0x01000000), 0xFFFFFF},  // 0xFFFFF6 picked
-      {static_cast<TColor>(0x0100000A), static_cast<TColor>(0x0100000A)},  // no packed colour
+      {0x00ABCDFA + 10, static_cast<TColor>(0x00ABCE04)},
+      {static_cast<TColor>(0x01000000), static_cast<TColor>(0x01000000)},  // 0xFFFFF6 picked
+      {static_cast<TColor>(0x0100000A), static_cast<TColor>(0x0100000A)},
       {clBtnFace, clBtnFace},                   // system colours are resolved elsewhere
       {-1, -1},
       {INT32_MIN, INT32_MIN},
       {INT32_MAX, INT32_MAX},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(OverlayPaintColor(c.stored), c.painted) << std::hex << c.stored;
+    EXPECT_EQ(OverlayPaintColor(c.stored), c.painted) << std::dec << c.stored;
   }
 }
 

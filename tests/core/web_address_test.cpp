@@ -35,6 +35,10 @@ const Case kCases[] = {
     {L"\\\\server\\share\\run.exe", false},
     {L"C:\\Windows\\notepad.exe", false},
     {L" http://example.com", false},
+    // commas are the address's own; only spaces and quotes could add arguments
+    {L"http://a.example/a?b=1,2,3&c=%22q%22", true},
+    {L"http://a.example/x,/select,C:\\Windows\\System32", true},
+    {L"https://a.example/x,/root,C:\\,/e,C:\\", true},
     {L"http://example.com/ /select,C:\\", false},
     {L"http://example.com/\" /root,C:\\", false},
     {L"http://example.com/\t", false},
@@ -52,6 +56,21 @@ TEST(WebAddress, OnlyWholeHttpAndHttpsAddressesWithoutCommandLineBreaksPass) {
 TEST(WebAddress, AnEmbeddedNulEndsNothingEarly) {
   const std::wstring url(L"https://example.com/\0 /select,C:\\", 34);
   EXPECT_FALSE(st::IsWebAddress(url));
+}
+
+// The shell carries an address up to the limit and no further, whatever it holds.
+TEST(WebAddress, TheShellCarriesAddressesUpToItsLimit) {
+  const std::wstring start = L"http://a.example/";
+  const struct {
+    std::size_t length;
+    bool fits;
+  } cases[] = {{start.size(), true}, {767, true}, {768, true}, {769, false},
+               {990, false}, {2083, false}, {32768, false}};
+  for (const auto& c : cases) {
+    const std::wstring url = start + std::wstring(c.length - start.size(), L'a');
+    EXPECT_TRUE(st::IsWebAddress(url)) << c.length;
+    EXPECT_EQ(st::FitsTheShell(url), c.fits) << c.length;
+  }
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime)
 }
 
 // At full opacity the screen shows the painted colour itself. Where the offset of 10
-// carries out of the red byte, the picked colour is painted with its red raised and held
-// at 255, while the file keeps the picked colour plus 10.
+// carries out of the red byte, the picked colour is painted, while the file keeps the
+// picked colour plus 10.
 TEST_F(DialogTest, EachPickedColourPaintsAsPickedAndIsSavedPlusTen) {
   const struct {
     const char* name;
@@ -91,6 +91,7 @@ TEST_F(DialogTest, EachPickedColourPaintsAsPickedAndIsSavedPlusTen) {
   } cases[] = {
       {"red", 9, "265", RGB(255, 0, 0)},
       {"yellow", 11, "65545", RGB(255, 255, 0)},
+      {"fuchsia", 13, "16711945", RGB(255, 0, 255)},
       {"white", 15, "16777225", RGB(255, 255, 255)},
       {"lime, which does not carry", 10, "65290", RGB(10, 255, 0)},
   };

@@ -68,6 +68,12 @@ Program::Program(const LaunchOptions& options) {
     throw std::runtime_error("cannot copy the program");
   }
   if (options.ini) WriteFileBytes(IniPath(), *options.ini);
+  for (const std::wstring& file : options.besideIt) {
+    const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
+    if (!CopyFileW(file.c_str(), (folder_ + L"\\" + name).c_str(), FALSE)) {
+      throw std::runtime_error("cannot copy a file beside the program");
+    }
+  }
   Start(options);
 }
 

@@ -51,6 +51,7 @@ struct LaunchOptions {
   bool useShowState = false;       // pass showState through STARTUPINFO
   std::wstring exe;                // defaults to the product
   std::wstring folderHint = L"st";
+  std::vector<std::wstring> besideIt;  // files copied into the program's folder first
 };
 
 // One running copy of the program in its own folder.

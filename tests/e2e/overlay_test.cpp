@@ -41,10 +41,13 @@ struct PixelCase {
 TEST(Overlay, PaintsTheSettingsColour) {
   const PixelCase cases[] = {{"10", RGB(10, 0, 0)}, {"0x0000FF", RGB(255, 0, 0)},
                              {"$FF0A", RGB(10, 255, 0)}, {"12abc", RGB(10, 0, 0)},
-                             // hand-edited values where the offset carried out of red:
-                             // $FF00 is 0xFEF6 picked, whose red is raised and held
-                             {"260", RGB(255, 0, 0)}, {"16777225", RGB(255, 255, 255)},
-                             {"$FF00", RGB(255, 254, 0)}};
+                             // the four values the grid writes where the offset carries
+                             // out of red paint as the colour picked
+                             {"265", RGB(255, 0, 0)}, {"65545", RGB(255, 255, 0)},
+                             {"16711945", RGB(255, 0, 255)}, {"16777225", RGB(255, 255, 255)},
+                             // every other value paints as stored, carried or not
+                             {"32768", RGB(0, 128, 0)}, {"260", RGB(4, 1, 0)},
+                             {"$FF00", RGB(0, 255, 0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
     Program app({.ini = IniWith(c.color, "127")});

@@ -12,6 +12,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 probe() { "${run[@]}" "$driver" --gtest_also_run_disabled_tests --gtest_filter="Atom.DISABLED_$1" >/dev/null 2>&1; }
 
+# The value the program adds while its browser control lives, and its own record of it.
+emulation() {
+  local key='HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION'
+  local value record
+  "$W" reg query "$key" /v ScreenTint.exe </dev/null >/dev/null 2>&1 && value=1 || value=0
+  "$W" reg query 'HKCU\Software\Tarvelo' </dev/null >/dev/null 2>&1 && record=1 || record=0
+  case $1 in
+    IsAdded) [ "$value$record" = 11 ] ;;
+    IsGone) [ "$value$record" = 00 ] ;;
+  esac
+}
+
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -25,6 +37,7 @@ for scene in plain dialog menu report; do
   for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
   xwininfo -root -tree | grep -q '"Form1"' || fail "$scene: the overlay never appeared"
   probe IsHeld || fail "$scene: the running copy holds no hotkey atom"
+  emulation IsAdded || fail "$scene: the running copy added no browser-emulation value"
   case $scene in
     dialog) probe OpensTheDialogAndLeavesItOpen || fail "no dialog opened" ;;
     menu) probe OpensTheTrayMenuAndLeavesItOpen || fail "no tray menu opened" ;;
@@ -39,6 +52,7 @@ for scene in plain dialog menu report; do
   [ "$rc" -eq 0 ] || fail "$scene: exit status $rc"
   # Cleanly: its exit released the global atom, so the next log-on's copy gets the hotkey.
   probe IsFree || fail "$scene: the hotkey atom outlived the session"
+  emulation IsGone || fail "$scene: the browser-emulation value outlived the session"
   [ -e "$dir/ScreenTint.ini" ] && fail "$scene: a settings file appeared without an apply"
   ls "$dir"/*.dmp >/dev/null 2>&1 && fail "$scene: the program crashed"
 done

@@ -20,8 +20,10 @@
 #include "browser_emulation.h"
 #include "browser_stand_in.h"
 #include "com_ptr.h"
+#include "exceptions.h"
 #include "form.h"
 #include "pump.h"
+#include "web_address.h"
 #include "web_browser.h"
 
 namespace {
@@ -140,8 +142,11 @@ TEST(BrowserHost, RefusesEveryNewWindowPassesItsAddressOnAndCancelsFailedNavigat
   EXPECT_NE(host.browser.WindowHandle(), nullptr) << "the control is still in place";
 }
 
-// The media window's own decision, handed to a recorder that stands in for the browser.
-TEST(Form3, HandsOnlyWebAddressesFromNewWindowsToTheUsersBrowserEachOnce) {
+// The media window's own decision, handed through the real shell to a recorder that
+// stands in for the browser: each web address reaches it exactly as the page gave it,
+// asked for by this process itself, with no Explorer.exe in between to read commas
+// as switches.
+TEST(Form3, HandsWebAddressesToTheUsersBrowserExactlyAsGivenEachOnce) {
   std::wstring recorder = L"Z:" ST_LAUNCH_RECORDER_UNIX;
   for (wchar_t& c : recorder) c = c == L'/' ? L'\\' : c;
   desktop::BrowserStandIn browser(recorder);
@@ -155,16 +160,55 @@ TEST(Form3, HandsOnlyWebAddressesFromNewWindowsToTheUsersBrowserEachOnce) {
                                  L"mailto:a@b.example", L"http://x.example/\" /select,C:\\"}) {
     EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, refused), VARIANT_TRUE);
   }
-  for (const wchar_t* web : {L"http://127.0.0.1:1/one", L"https://www.tarvelo.example/two"}) {
+  const std::wstring longest =
+      L"http://a.example/" + std::wstring(st::kMaxWebAddressLength - 17, L'a');
+  const std::wstring web[] = {
+      L"http://127.0.0.1:1/one",
+      L"https://www.tarvelo.example/two",
+      L"http://a.example/a?b=1,2,3&c=%22q%22",
+      L"http://a.example/x,/select,C:\\windows\\system32\\notepad.exe",
+      L"https://a.example/x,/root,C:\\,/e,C:\\windows",
+      longest,
+  };
+  for (const std::wstring& url : web) {
     const size_t before = browser.Launches().size();
-    EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, web), VARIANT_TRUE);
-    EXPECT_TRUE(PumpUntil([&] { return browser.Launches().size() > before; }, 10000)) << web;
+    EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, url), VARIANT_TRUE);
+    EXPECT_TRUE(PumpUntil([&] { return browser.Launches().size() > before; }, 10000)) << url;
   }
   PumpFor(500);  // time for a late or second launch to show
-  std::vector<std::string> addresses;
-  for (const auto& launch : browser.Launches()) addresses.push_back(launch.address);
-  EXPECT_EQ(addresses, (std::vector<std::string>{"http://127.0.0.1:1/one",
-                                                 "https://www.tarvelo.example/two"}));
+  std::vector<desktop::BrowserStandIn::Launch> expected;
+  for (const std::wstring& url : web) {
+    expected.push_back({std::string(url.begin(), url.end()), GetCurrentProcessId()});
+  }
+  EXPECT_EQ(browser.Launches(), expected);
+}
+
+// An address longer than the shell can carry whole is refused, and the user is told:
+// nothing is opened, neither the address nor a part of it.
+TEST(Form3, RefusesAnAddressTooLongForTheShellAndSaysSo) {
+  std::wstring recorder = L"Z:" ST_LAUNCH_RECORDER_UNIX;
+  for (wchar_t& c : recorder) c = c == L'/' ? L'\\' : c;
+  desktop::BrowserStandIn browser(recorder);
+  std::vector<std::wstring> reports;
+  st::Application->OnException = [&](std::exception_ptr e) {
+    reports.push_back(st::DescribeException(e));
+  };
+  TForm3 form;
+  form.AfterConstruction();
+  IDispatch* sink = form.WebBrowser1.EventSink();
+  ASSERT_NE(sink, nullptr);
+
+  const std::wstring start = L"http://a.example/x,/select,C:\\?";
+  for (const size_t length : {st::kMaxWebAddressLength + 1, size_t{990}, size_t{2084}}) {
+    const std::wstring url = start + std::wstring(length - start.size(), L'a');
+    EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, url), VARIANT_TRUE);
+  }
+  PumpFor(1500);  // time for a launch, were one started
+  st::Application->OnException = nullptr;
+  EXPECT_TRUE(browser.Launches().empty());
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[0].find(L"769 characters"), std::wstring::npos) << reports[0];
+  EXPECT_NE(reports[2].find(L"2084 characters"), std::wstring::npos) << reports[2];
 }
 
 // Stands in for the control's in-place active object and notes the keys it is offered.
@@ -295,19 +339,47 @@ void SetEmulationValue(std::optional<DWORD> value) {
   }
 }
 
+constexpr wchar_t kRecordKey[] = L"Software\\Tarvelo\\ScreenTint\\FeatureBrowserEmulation";
+
+std::optional<DWORD> Recorded() {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", RRF_RT_REG_DWORD, nullptr,
+                   &value, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void SetRecorded(std::optional<DWORD> value) {
+  if (value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", REG_DWORD, &*value,
+                    sizeof *value);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe");
+  }
+}
+
+// A value this program added is recorded under its own key and given back after the
+// last control; a value it finds recorded, left by a copy that was killed, is taken
+// over and given back too; any other value is the user's and stays as it is.
 TEST(BrowserHost, AsksForTheNewestModeOnlyWhileAControlLivesAndKeepsAUsersValue) {
   const std::optional<DWORD> original = EmulationValue();
+  const std::optional<DWORD> originalRecord = Recorded();
+  constexpr DWORD kNewest = st::BrowserEmulation::kNewestMode;
   const struct {
-    std::optional<DWORD> before;
-    std::optional<DWORD> whileAlive;
+    const char* name;
+    std::optional<DWORD> before, recorded, whileAlive, after;
   } cases[] = {
-      {std::nullopt, st::BrowserEmulation::kNewestMode},
-      {9000u, 9000u},
-      {st::BrowserEmulation::kNewestMode, st::BrowserEmulation::kNewestMode},
+      {"none", std::nullopt, std::nullopt, kNewest, std::nullopt},
+      {"the user's", 9000u, std::nullopt, 9000u, 9000u},
+      {"the user's, the newest", kNewest, std::nullopt, kNewest, kNewest},
+      {"left by a killed copy", kNewest, kNewest, kNewest, std::nullopt},
+      {"changed by the user since", 9000u, kNewest, 9000u, 9000u},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.before ? std::to_string(*c.before) : "no value");
+    SCOPED_TRACE(c.name);
     SetEmulationValue(c.before);
+    SetRecorded(c.recorded);
     {
       TBrowserHost first, second;
       first.Handle();
@@ -316,9 +388,11 @@ TEST(BrowserHost, AsksForTheNewestModeOnlyWhileAControlLivesAndKeepsAUsersValue)
       first.browser.DestroyHandle();
       EXPECT_EQ(EmulationValue(), c.whileAlive) << "while a second control still lives";
     }
-    EXPECT_EQ(EmulationValue(), c.before) << "after the last control";
+    EXPECT_EQ(EmulationValue(), c.after) << "after the last control";
+    EXPECT_EQ(Recorded(), std::nullopt) << "the record outlived the last control";
   }
   SetEmulationValue(original);
+  SetRecorded(originalRecord);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "app_strings.h"
 #include "application.h"
+#include "browser_emulation.h"
 #include "crash_reporter.h"
 #include "exceptions.h"
 
@@ -38,6 +39,7 @@ int wmain(int argc, wchar_t** argv) {
     app.emplace();
     app->Initialize();
     app->SetTitle(st::kTitleGb2312, st::kTitle);
+    st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
   } catch (...) {
     std::fwprintf(stderr, L"win_tests: the application could not be set up: %ls\n",
                   st::DescribeException(std::current_exception()).c_str());

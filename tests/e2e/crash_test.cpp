@@ -1,0 +1,79 @@
+// What a crash of the real program leaves behind, through its crash reporter.
+#include <gtest/gtest.h>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+std::wstring BuiltFile(const char* path) {
+  std::wstring out;
+  for (; *path; ++path) out.push_back(*path == '/' ? L'\\' : static_cast<unsigned char>(*path));
+  return out;
+}
+
+std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW fd;
+  const HANDLE h = FindFirstFileW((folder + L"\\*.dmp").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return found;
+  do {
+    found.push_back(folder + L"\\" + fd.cFileName);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return found;
+}
+
+// While it lives, Wine prefers a dbghelp.dll found beside ScreenTint.exe to its own, as
+// Windows does for any library that is not a known one (WINEDLLOVERRIDES dbghelp=n,b
+// for that program alone; Wine reads the variable from the Unix environment, which a
+// Windows parent cannot set for its child, so the same is set in the registry).
+class PreferDbghelpBesideTheProgram {
+ public:
+  PreferDbghelpBesideTheProgram() {
+    const wchar_t order[] = L"native,builtin";
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"dbghelp", REG_SZ, order, sizeof order);
+  }
+  ~PreferDbghelpBesideTheProgram() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+  PreferDbghelpBesideTheProgram(const PreferDbghelpBesideTheProgram&) = delete;
+  PreferDbghelpBesideTheProgram& operator=(const PreferDbghelpBesideTheProgram&) = delete;
+
+ private:
+  static constexpr wchar_t kKey[] = L"Software\\Wine\\AppDefaults\\ScreenTint.exe\\DllOverrides";
+};
+
+TEST(Crash, TheDumpIsWrittenByTheSystemsDbghelpNeverByOnePlantedBesideTheProgram) {
+  const PreferDbghelpBesideTheProgram preferred;
+  const std::wstring planted = BuiltFile(ST_PLANTED_DBGHELP);
+  {
+    // The plant works: a program that loads dbghelp by its bare name takes it.
+    Program loader({.exe = BuiltFile(ST_LOAD_BY_NAME), .besideIt = {planted}});
+    ASSERT_TRUE(loader.WaitForExit(20s));
+    EXPECT_EQ(loader.ExitCode(), 0u);
+    ASSERT_TRUE(FileExists(loader.Folder() + L"\\planted-library-loaded"))
+        << "the planted library is not taken even by a program that asks for it by name";
+  }
+
+  Program app({.exe = BuiltFile(ST_CRASHES_PROGRAM), .besideIt = {planted}});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  PostMessageW(overlay, WM_CLOSE, 0, 0);  // this variant dies of it
+  // Wine's minidump writer takes seconds, and far longer on a busy machine.
+  const HWND box = WaitForMessageBox(app, 120s);
+  ASSERT_NE(box, nullptr) << "no crash report was shown";
+  const std::wstring text = MessageBoxText(box);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(app.WaitForExit(10s));
+
+  EXPECT_FALSE(FileExists(app.Folder() + L"\\planted-library-loaded"))
+      << "the program loaded the library planted beside it";
+  const auto dumps = DumpsIn(app.Folder());
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_NE(text.find(L"A crash report was written to:\n" + dumps[0]), std::wstring::npos);
+  WIN32_FILE_ATTRIBUTE_DATA attrs{};
+  ASSERT_TRUE(GetFileAttributesExW(dumps[0].c_str(), GetFileExInfoStandard, &attrs));
+  EXPECT_GT(attrs.nFileSizeLow, 1000u);
+}
+
+}  // namespace
+}  // namespace e2e
