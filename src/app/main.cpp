@@ -10,9 +10,9 @@
 #include "system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // Before anything loads a library by name: a library of that name planted in the
-  // current folder must never be taken for the system's.
-  st::TakeCurrentFolderOutOfLibrarySearch();
+  // Before anything loads a library by name: a library of that name planted beside the
+  // program must never be taken for the system's.
+  st::RestrictLibrarySearchToSystem();
   st::InstallCrashReporter();
   st::TApplication app;
 #ifdef ST_INJECT_FAULT

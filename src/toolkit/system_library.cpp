@@ -4,7 +4,12 @@
 
 namespace st {
 
-void TakeCurrentFolderOutOfLibrarySearch() noexcept { SetDllDirectoryW(L""); }
+void RestrictLibrarySearchToSystem() noexcept {
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (!setDefault || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+}
 
 HMODULE LoadSystemLibrary(const wchar_t* name) noexcept {
   if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
