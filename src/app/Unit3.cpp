@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "build_config.h"
+#include "decimal_text.h"
 #include "exceptions.h"
 #include "shell_open.h"
 #include "web_address.h"
@@ -24,9 +25,9 @@ void TForm3::WebBrowser1NewWindow(std::wstring_view url) {
   // Checked here, since the address is the page's and goes on into the browser's command.
   if (!IsWebAddress(url)) return;
   if (!FitsTheShell(url)) {
-    throw Exception(L"The page asked to open an address of " + std::to_wstring(url.size()) +
-                    L" characters; at most " + std::to_wstring(kMaxWebAddressLength) +
-                    L" can be opened.");
+    throw Exception(L"The page asked to open an address of " +
+                    DecimalText(static_cast<std::int64_t>(url.size())) + L" characters; at most " +
+                    DecimalText(static_cast<std::int64_t>(kMaxWebAddressLength)) + L" can be opened.");
   }
   OpenWebAddress(Handle(), std::wstring(url));
 }
