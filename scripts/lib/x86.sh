@@ -77,16 +77,22 @@ st_fetch_qemu() {
   rm -rf "$apt_dir"
 }
 
-# 32-bit Wine: Debian's i386 architecture and wine32:i386, once.
+# The X extensions that Wine's display driver loads at run time, which wine32 only
+# recommends: without them a 32-bit program cannot, for one, change the display layout.
+ST_WINE32_X_LIBS=(libxrandr2:i386 libxrender1:i386 libxinerama1:i386 libxcomposite1:i386
+                  libxcursor1:i386 libxi6:i386 libxfixes3:i386 libxxf86vm1:i386)
+
+# 32-bit Wine: Debian's i386 architecture, wine32:i386 and its X extensions, once.
 st_install_wine32() {
-  dpkg -s wine32:i386 >/dev/null 2>&1 && return 0
+  dpkg -s wine32:i386 "${ST_WINE32_X_LIBS[@]}" >/dev/null 2>&1 && return 0
   local sudo=
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  st_log "installing: wine32:i386"
+  st_log "installing: wine32:i386 ${ST_WINE32_X_LIBS[*]}"
   dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   $sudo apt-get update -qq
   # It moves shared libraries such as libc6 to the i386 packages' versions.
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    wine32:i386 "${ST_WINE32_X_LIBS[@]}" >/dev/null
 }
 
 # Decides the answer and readies it: exports ST_X86_MODE, ST_X86_READY (1 unless

@@ -49,6 +49,7 @@ class BrowserEmulationTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
   }
   void TearDown() override {
+    ForgetHotKeyAtomOfKilledCopies();
     SetEmulationValue(original_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
   }

@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include "app_strings.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
@@ -496,6 +498,16 @@ int HarnessStrut() {
   wchar_t value[32] = {};
   if (!GetEnvironmentVariableW(L"ST_HARNESS_STRUT", value, 32)) return 0;
   return _wtoi(value);
+}
+
+void ForgetHotKeyAtomOfKilledCopies() {
+  const std::string name(st::kHotKeyAtomName);
+  // A reference count has no upper bound worth trusting: stop if deleting does nothing.
+  for (int i = 0; i < 1000; ++i) {
+    const ATOM atom = GlobalFindAtomA(name.c_str());
+    if (!atom) return;
+    GlobalDeleteAtom(atom);
+  }
 }
 
 }  // namespace e2e

@@ -152,6 +152,11 @@ std::optional<LayeredAttributes> GetLayered(HWND wnd);
 
 // The harness's screen as set up for this run (env ST_HARNESS_STRUT, 0 when none).
 int HarnessStrut();
+
+// Gives back every reference to the hotkey atom. A killed copy leaves its reference for
+// good, as any program that dies unseen does; a test that kills one calls this once no
+// copy runs, so that the tests after it start from a free atom.
+void ForgetHotKeyAtomOfKilledCopies();
 // The system's DPI in this run (scripts/with-wine --dpi N sets another than 96).
 int HarnessDpi();
 

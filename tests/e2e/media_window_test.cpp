@@ -141,10 +141,15 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
   EXPECT_TRUE(app.Running());
 
   int pageLoads = 0;
-  for (const auto& line : server.RequestLines()) {
-    pageLoads += line.rfind("GET /form2/news.htm ", 0) == 0;
+  std::string seen;
+  const auto lines = server.RequestLines();
+  const auto times = server.RequestTimes();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    pageLoads += lines[i].rfind("GET /form2/news.htm ", 0) == 0;
+    seen += lines[i] + " at " +
+            std::to_string(std::chrono::duration_cast<Ms>(times[i] - started).count()) + " ms\n";
   }
-  EXPECT_EQ(pageLoads, 1) << "the page is loaded once and never again";
+  EXPECT_EQ(pageLoads, 1) << "the page is loaded once and never again; requests:\n" << seen;
   ExpectACleanExit(app);
 }
 

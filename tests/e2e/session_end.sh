@@ -37,6 +37,8 @@ for scene in plain dialog menu report; do
   for _ in $(seq 100); do xwininfo -root -tree | grep -q '"Form1"' && break; sleep 0.1; done
   xwininfo -root -tree | grep -q '"Form1"' || fail "$scene: the overlay never appeared"
   probe IsHeld || fail "$scene: the running copy holds no hotkey atom"
+  # The media window's browser control comes after the overlay, later still when emulated.
+  for _ in $(seq 75); do emulation IsAdded && break; sleep 0.2; done
   emulation IsAdded || fail "$scene: the running copy added no browser-emulation value"
   case $scene in
     dialog) probe OpensTheDialogAndLeavesItOpen || fail "no dialog opened" ;;

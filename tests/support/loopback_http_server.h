@@ -50,6 +50,11 @@ class LoopbackHttpServer {
     std::lock_guard lock(mutex_);
     return requests_;
   }
+  // When each request line arrived, in the same order.
+  std::vector<std::chrono::steady_clock::time_point> RequestTimes() {
+    std::lock_guard lock(mutex_);
+    return times_;
+  }
   bool Saw(const std::string& requestLineStart) {
     for (const auto& line : RequestLines()) {
       if (line.rfind(requestLineStart, 0) == 0) return true;
@@ -94,6 +99,7 @@ class LoopbackHttpServer {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request.substr(0, end));
+      times_.push_back(std::chrono::steady_clock::now());
     }
     const std::string body = "<html><body>media</body></html>";
     const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -109,6 +115,7 @@ class LoopbackHttpServer {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<std::string> requests_;
+  std::vector<std::chrono::steady_clock::time_point> times_;
   std::thread thread_;
 };
 
