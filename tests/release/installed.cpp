@@ -341,21 +341,38 @@ bool RunningCopy::ApplyFromTheSettingsDialog() const {
   return desktop::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20s);
 }
 
-void KillProcessesUnder(const std::wstring& folder) {
+namespace {
+
+// Calls back with each process whose image lies in the folder.
+template <typename F>
+void ForEachProcessUnder(const std::wstring& folder, F&& f) {
   const std::wstring prefix = Lower(folder + L"\\");
   const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snap == INVALID_HANDLE_VALUE) return;
   PROCESSENTRY32W pe{sizeof pe};
   for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe)) {
     const auto image = ImagePath(pe.th32ProcessID);
-    if (!image || Lower(*image).rfind(prefix, 0) != 0) continue;
-    if (const HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pe.th32ProcessID)) {
+    if (image && Lower(*image).rfind(prefix, 0) == 0) f(pe.th32ProcessID);
+  }
+  CloseHandle(snap);
+}
+
+}  // namespace
+
+int CountProcessesUnder(const std::wstring& folder) {
+  int n = 0;
+  ForEachProcessUnder(folder, [&](DWORD) { ++n; });
+  return n;
+}
+
+void KillProcessesUnder(const std::wstring& folder) {
+  ForEachProcessUnder(folder, [](DWORD pid) {
+    if (const HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
       TerminateProcess(p, 99);
       WaitForSingleObject(p, 5000);
       CloseHandle(p);
     }
-  }
-  CloseHandle(snap);
+  });
 }
 
 void RemoveAllTraces() {

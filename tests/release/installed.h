@@ -87,6 +87,8 @@ class RunningCopy {
   DWORD pid_ = 0;
 };
 
+// How many processes run a program from the folder.
+int CountProcessesUnder(const std::wstring& folder);
 // Ends every process running from the folder, by force: the clean slate between tests.
 void KillProcessesUnder(const std::wstring& folder);
 // Removes an installation and everything it wrote, whatever state a test left it in.

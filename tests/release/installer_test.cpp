@@ -73,6 +73,7 @@ TEST_F(Installer, ASilentInstallPlacesTheProgramShortcutEntryAndRunValue) {
   EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+  EXPECT_EQ(CountProcessesUnder(InstallDir()), 0) << "a silent install started the program";
 
   // The program starts from the shortcut's target, and an apply writes its settings
   // file beside it.
