@@ -140,9 +140,15 @@ FunctionEnd
 !insertmacro CLOSE_RUNNING_COPIES "un."
 
 Function .onInit
+  ; LogicLib joins conditions left to right, so the two cases stay apart.
+  StrCpy $0 0
   ${IfNot} ${AtLeastWin7}
-  ${OrIf} ${IsWin7}
+    StrCpy $0 1
+  ${ElseIf} ${IsWin7}
   ${AndIfNot} ${AtLeastServicePack} 1
+    StrCpy $0 1
+  ${EndIf}
+  ${If} $0 = 1
     MessageBox MB_OK|MB_ICONSTOP "$(OldWindows)" /SD IDOK
     Abort
   ${EndIf}

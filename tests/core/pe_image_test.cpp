@@ -31,7 +31,10 @@ class Bytes {
  public:
   void Put(std::size_t at, std::uint64_t value, std::size_t size) {
     if (data_.size() < at + size) data_.resize(at + size);
-    for (std::size_t i = 0; i < size; ++i) data_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    // Little-endian; bytes past the value's own eight are zero.
+    for (std::size_t i = 0; i < size; ++i) {
+      data_[at + i] = i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0;
+    }
   }
   void PutText(std::size_t at, const std::string& text) {
     if (data_.size() < at + text.size() + 1) data_.resize(at + text.size() + 1);
