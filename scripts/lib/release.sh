@@ -56,7 +56,9 @@ st_release_pack() {
   mode=$(st_sign_mode)
   export SOURCE_DATE_EPOCH=$epoch
   rm -rf "$out"
-  mkdir -p "$out" || return 1
+  mkdir -p "$out" "$stages" || return 1
+  # Kept with the staged files, so the release can be made again with the same times.
+  echo "$epoch" >"$stages/source-date-epoch"
   for arch in x86 x64; do
     exe="$ST_BUILD/$arch/src/app/ScreenTint.exe"
     [ -f "$exe" ] || { st_log "missing $exe: build first"; return 1; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "installed.h"
+#include "wizard.h"
 
 namespace release {
 namespace {
@@ -152,6 +153,74 @@ TEST_F(Installer, UninstallingWithRemoveSettingsLeavesNoFolder) {
   EXPECT_EQ(app.ExitCode(), 0u);
   ExpectUninstalled();
   EXPECT_FALSE(FileExists(InstallDir())) << "the install folder is still there";
+}
+
+// Clicks the wizard's own button until the page shows the control, as a user waits for
+// the installation to finish and presses Next.
+HWND AdvanceUntil(HWND wizard, const std::wstring& control) {
+  HWND found = nullptr;
+  desktop::WaitUntil(
+      [&] {
+        if ((found = ControlWithText(wizard, control)) != nullptr) return true;
+        const HWND next = WizardButton(wizard);
+        if (next && IsWindowEnabled(next) && desktop::WindowText(next) == L"&Next >") Press(next);
+        return false;
+      },
+      300s, 200ms);
+  return found;
+}
+
+// In English, as on every system that is not Chinese: the start-at-sign-in page is
+// ticked by default, and the finish page starts the program when left ticked.
+TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  std::wstring cmd = L"\"" + SetupPath() + L"\"";
+  ASSERT_TRUE(CreateProcessW(SetupPath().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  const HWND wizard = WaitForWizard(L"ScreenTint Setup", 60s);
+  ASSERT_TRUE(wizard) << "no installer window";
+
+  const HWND autostart = AdvanceUntil(wizard, L"&Start ScreenTint when I sign in");
+  ASSERT_TRUE(autostart) << "no start-at-sign-in page";
+  EXPECT_TRUE(IsTicked(autostart)) << "start at sign-in is not ticked by default";
+  Press(autostart);
+  EXPECT_FALSE(IsTicked(autostart));
+  Press(WizardButton(wizard));
+
+  const HWND run = AdvanceUntil(wizard, L"&Run ScreenTint");
+  ASSERT_TRUE(run) << "no finish page offering to run the program";
+  EXPECT_TRUE(IsTicked(run));
+  Press(WizardButton(wizard));
+  EXPECT_TRUE(desktop::WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == 0; }, 30s));
+  CloseHandle(pi.hProcess);
+
+  ExpectInstalled();
+  EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "the unticked choice was ignored";
+  EXPECT_TRUE(desktop::WaitUntil([] { return CountProcessesUnder(InstallDir()) == 1; }, 30s))
+      << "the finish page did not start the program";
+}
+
+TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
+  InstallSilently();
+  WriteBytes(InstalledIni(), IniWith("265", "200"));
+  ASSERT_TRUE(RunAndWait(InstallDir() + L"\\uninstall.exe", L"", 60s).has_value());
+  const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
+  ASSERT_TRUE(wizard) << "no uninstaller window";
+  const HWND remove = AdvanceUntil(wizard, L"&Also remove my settings");
+  ASSERT_TRUE(remove) << "no page offering to remove the settings";
+  EXPECT_FALSE(IsTicked(remove)) << "removing the settings is ticked by default";
+  Press(remove);
+  ASSERT_TRUE(IsTicked(remove));
+  Press(WizardButton(wizard));  // Uninstall
+  ASSERT_TRUE(desktop::WaitUntil([] { return !RegKeyExists(kUninstallKey); }, 120s));
+  const HWND close = WaitForControl(wizard, L"&Close", 30s);
+  ASSERT_TRUE(close);
+  desktop::WaitUntil([&] { return IsWindowEnabled(close) != FALSE; }, 30s);
+  Press(close);
+  ExpectUninstalled();
+  EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
 }
 
 // The user's local application data redirected to a folder whose name has CJK

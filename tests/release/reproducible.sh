@@ -17,8 +17,9 @@ second_root="$work/elsewhere/ScreenTint-src"
 mkdir -p "$second_root"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard -- . ':!build' ':!dist' |
    xargs -0 cp --parents -t "$second_root") || exit 1
-# The same commit time as the first: the copy has no history of its own.
-SOURCE_DATE_EPOCH=$(st_source_date_epoch)
+# The same time as the first, as its packing recorded it: the copy has no history of
+# its own, and the commit may have moved on since.
+SOURCE_DATE_EPOCH=$(cat "$ST_BUILD/release/source-date-epoch" 2>/dev/null || st_source_date_epoch)
 export SOURCE_DATE_EPOCH
 unset ST_SIGN_CERT ST_SIGN_KEY ST_SIGN_PKCS12 ST_SIGN_PASSWORD
 
@@ -32,7 +33,7 @@ status=0
 echo "--- first ($first)"; cat "$first/SHA256SUMS"
 echo "--- second ($work/dist)"; cat "$work/dist/SHA256SUMS"
 if ! cmp -s "$first/SHA256SUMS" "$work/dist/SHA256SUMS"; then
-  echo "FAIL: the two builds differ (if the commit changed since $first was packed, pack it again)"
+  echo "FAIL: the two builds differ (if the sources changed since $first was packed, pack it again)"
   status=1
 fi
 v=$(st_version)
