@@ -101,6 +101,7 @@ TEST_F(Installer, AnUpgradeClosesTheRunningCopyKeepsItsSettingsAndReplacesThePro
   InstallSilently();
   // An older release stands in the folder, running, with a colour and an opacity saved.
   ASSERT_TRUE(CopyFileW(OlderProgram().c_str(), InstalledExe().c_str(), FALSE));
+  ASSERT_NE(ReadBytes(InstalledExe()), ReadBytes(ReleasedProgram()));
   SetRegString(kUninstallKey, L"DisplayVersion", L"0.9.0");
   const std::string settings = IniWith("265", "200");
   WriteBytes(InstalledIni(), settings);
