@@ -20,6 +20,7 @@ st_install_deps() {
     [i686-w64-mingw32-g++-posix]=g++-mingw-w64-i686
     [$WINE64]=wine64 [Xvfb]=xvfb [openbox]=openbox [picom]=picom [xdotool]=xdotool
     [xwininfo]=x11-utils [import]=imagemagick
+    [makensis]=nsis [osslsigncode]=osslsigncode [openssl]=openssl [sha256sum]=coreutils
   )
   local cmd
   for cmd in "${!probe[@]}"; do

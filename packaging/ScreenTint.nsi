@@ -1,0 +1,262 @@
+﻿; The per-user installer of ScreenTint, built by scripts/release with makensis:
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
+;            -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
+; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1); the uninstaller takes
+; /S and /REMOVESETTINGS.
+
+Unicode true
+!if "${ARCH}" == "x64"
+  Target amd64-unicode
+!else
+  Target x86-unicode
+!endif
+SetCompressor /SOLID lzma
+; The settings file must stay writable beside the program, so never machine-wide.
+RequestExecutionLevel user
+ManifestDPIAware true
+ManifestSupportedOS all
+
+!define PRODUCT "ScreenTint"
+!define PUBLISHER "Tarvelo"
+!define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+; The overlay is the program's main form: closing it ends the program as its tray
+; menu's exit does, releasing the tray icon and the hotkey atom.
+!define MAIN_WINDOW_CLASS "TForm1"
+!define CLOSE_WAIT_MS 15000
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINST_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+!ifdef SIGN_COMMAND
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+!endif
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include nsDialogs.nsh
+!include FileFunc.nsh
+!include WinVer.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+
+Var Autostart
+Var AutostartBox
+Var RemoveSettings
+Var RemoveSettingsBox
+
+!insertmacro MUI_PAGE_WELCOME
+Page custom AutostartPageShow AutostartPageLeave
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\ScreenTint.exe"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+UninstPage custom un.RemoveSettingsPageShow un.RemoveSettingsPageLeave
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; English first: it is the language of every system that is not Chinese.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+LangString AutostartTitle ${LANG_ENGLISH} "Start with Windows"
+LangString AutostartTitle ${LANG_SIMPCHINESE} "随 Windows 启动"
+LangString AutostartSubtitle ${LANG_ENGLISH} "Choose whether ScreenTint starts when you sign in."
+LangString AutostartSubtitle ${LANG_SIMPCHINESE} "选择登录时是否启动 ScreenTint。"
+LangString AutostartCheck ${LANG_ENGLISH} "&Start ScreenTint when I sign in"
+LangString AutostartCheck ${LANG_SIMPCHINESE} "登录时启动 ScreenTint(&S)"
+LangString AutostartNote ${LANG_ENGLISH} "ScreenTint then puts its icon in the notification area and tints the screen as you last set it, each time you sign in to Windows. Only your own account is affected."
+LangString AutostartNote ${LANG_SIMPCHINESE} "每次登录 Windows 时，ScreenTint 会在通知区域显示图标，并按上次的设置调节屏幕色彩。只影响您自己的帐户。"
+LangString RemoveSettingsTitle ${LANG_ENGLISH} "Your settings"
+LangString RemoveSettingsTitle ${LANG_SIMPCHINESE} "您的设置"
+LangString RemoveSettingsSubtitle ${LANG_ENGLISH} "Choose whether to keep your settings."
+LangString RemoveSettingsSubtitle ${LANG_SIMPCHINESE} "选择是否保留您的设置。"
+LangString RemoveSettingsCheck ${LANG_ENGLISH} "&Also remove my settings"
+LangString RemoveSettingsCheck ${LANG_SIMPCHINESE} "同时删除我的设置(&A)"
+LangString RemoveSettingsNote ${LANG_ENGLISH} "Unless ticked, ScreenTint.ini and any crash reports stay in the program's folder for a later installation."
+LangString RemoveSettingsNote ${LANG_SIMPCHINESE} "如不勾选，ScreenTint.ini 和错误报告将保留在程序文件夹中，供以后安装使用。"
+LangString OldWindows ${LANG_ENGLISH} "ScreenTint needs Windows 7 with Service Pack 1 or later."
+LangString OldWindows ${LANG_SIMPCHINESE} "ScreenTint 需要 Windows 7 Service Pack 1 或更高版本。"
+
+; Ends every running copy of $INSTDIR\ScreenTint.exe: first politely, as its own exit
+; does, then by force if it has not ended within CLOSE_WAIT_MS. Copies run from other
+; folders, and other programs' windows of the same class, are left alone.
+!macro CLOSE_RUNNING_COPIES un
+Function ${un}CloseRunningCopies
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  StrCpy $4 0 ; copies handled, so a copy that will not end cannot loop for ever
+  StrCpy $0 0
+  ${Do}
+    FindWindow $0 "${MAIN_WINDOW_CLASS}" "" 0 $0
+    ${If} $0 = 0
+    ${OrIf} $4 > 32
+      ${Break}
+    ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i 0 r1) i'
+    ; SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call 'kernel32::OpenProcess(i 0x00101001, i 0, i r1) p .r2'
+    ${If} $2 P<> 0
+      StrCpy $3 ""
+      System::Call 'kernel32::QueryFullProcessImageNameW(p r2, i 0, w .r3, *i ${NSIS_MAX_STRLEN})'
+      ${If} $3 == "$INSTDIR\ScreenTint.exe"
+        IntOp $4 $4 + 1
+        System::Call 'user32::PostMessageW(p r0, i ${WM_CLOSE}, p 0, p 0)'
+        System::Call 'kernel32::WaitForSingleObject(p r2, i ${CLOSE_WAIT_MS}) i .r1'
+        ${If} $1 <> 0
+          System::Call 'kernel32::TerminateProcess(p r2, i 1)'
+          System::Call 'kernel32::WaitForSingleObject(p r2, i 5000)'
+        ${EndIf}
+        StrCpy $0 0 ; its windows are gone: search again from the first
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p r2)'
+    ${EndIf}
+  ${Loop}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_COPIES ""
+!insertmacro CLOSE_RUNNING_COPIES "un."
+
+Function .onInit
+  ; LogicLib joins conditions left to right, so the two cases stay apart.
+  StrCpy $0 0
+  ${IfNot} ${AtLeastWin7}
+    StrCpy $0 1
+  ${ElseIf} ${IsWin7}
+  ${AndIfNot} ${AtLeastServicePack} 1
+    StrCpy $0 1
+  ${EndIf}
+  ${If} $0 = 1
+    MessageBox MB_OK|MB_ICONSTOP "$(OldWindows)" /SD IDOK
+    Abort
+  ${EndIf}
+  StrCpy $Autostart 1
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/AUTOSTART=" $1
+  ${IfNot} ${Errors}
+  ${AndIf} $1 == "0"
+    StrCpy $Autostart 0
+  ${EndIf}
+FunctionEnd
+
+Function AutostartPageShow
+  !insertmacro MUI_HEADER_TEXT "$(AutostartTitle)" "$(AutostartSubtitle)"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateCheckbox} 0 0 100% 12u "$(AutostartCheck)"
+  Pop $AutostartBox
+  ${If} $Autostart = 1
+    ${NSD_Check} $AutostartBox
+  ${EndIf}
+  ${NSD_CreateLabel} 0 20u 100% 40u "$(AutostartNote)"
+  Pop $0
+  nsDialogs::Show
+FunctionEnd
+
+Function AutostartPageLeave
+  ${NSD_GetState} $AutostartBox $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $Autostart 1
+  ${Else}
+    StrCpy $Autostart 0
+  ${EndIf}
+FunctionEnd
+
+Section "ScreenTint"
+  SetOutPath "$INSTDIR"
+  Call CloseRunningCopies
+  ; ScreenTint.ini is not part of the package, so an upgrade never touches it.
+  File "/oname=ScreenTint.exe" "${EXE}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ScreenTint.exe" "" "$INSTDIR\ScreenTint.exe" 0
+
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayIcon" "$INSTDIR\ScreenTint.exe,0"
+  WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" "$0"
+
+  ${If} $Autostart = 1
+    WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\ScreenTint.exe"'
+  ${Else}
+    DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  ${EndIf}
+SectionEnd
+
+Function un.onInit
+  StrCpy $RemoveSettings 0
+  ${un.GetParameters} $0
+  ClearErrors
+  ${un.GetOptions} $0 "/REMOVESETTINGS" $1
+  ${IfNot} ${Errors}
+    StrCpy $RemoveSettings 1
+  ${EndIf}
+FunctionEnd
+
+Function un.RemoveSettingsPageShow
+  !insertmacro MUI_HEADER_TEXT "$(RemoveSettingsTitle)" "$(RemoveSettingsSubtitle)"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateCheckbox} 0 0 100% 12u "$(RemoveSettingsCheck)"
+  Pop $RemoveSettingsBox
+  ${If} $RemoveSettings = 1
+    ${NSD_Check} $RemoveSettingsBox
+  ${EndIf}
+  ${NSD_CreateLabel} 0 20u 100% 40u "$(RemoveSettingsNote)"
+  Pop $0
+  nsDialogs::Show
+FunctionEnd
+
+Function un.RemoveSettingsPageLeave
+  ${NSD_GetState} $RemoveSettingsBox $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $RemoveSettings 1
+  ${Else}
+    StrCpy $RemoveSettings 0
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  Call un.CloseRunningCopies
+  Delete "$INSTDIR\ScreenTint.exe"
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
+  ${If} $RemoveSettings = 1
+    Delete "$INSTDIR\ScreenTint.ini"
+    Delete "$INSTDIR\ScreenTint-*.dmp"
+  ${EndIf}
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  ; Last, so that the entry stays listed until everything else is gone.
+  DeleteRegKey HKCU "${UNINST_KEY}"
+SectionEnd

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+int wmain(int argc, wchar_t** argv) {
+  // The installers run from here: Wine must not copy their shortcut into the
+  // machine's own desktop menus.
+  SetEnvironmentVariableW(L"WINEDLLOVERRIDES", L"mscoree,mshtml=;winemenubuilder.exe=d");
+  SetProcessDPIAware();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,74 @@
+#include "wizard.h"
+
+namespace release {
+namespace {
+
+struct TextSearch {
+  const std::wstring* text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindText(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<TextSearch*>(lp);
+  if (IsWindowVisible(w) && desktop::WindowText(w) == *s->text) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct WizardSearch {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindWizard(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<WizardSearch*>(lp);
+  // NSIS ends the uninstaller's caption with a space.
+  if (IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
+      desktop::WindowText(w).rfind(s->caption, 0) == 0) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout) {
+  WizardSearch s{caption};
+  desktop::WaitUntil(
+      [&] {
+        EnumWindows(&FindWizard, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      timeout);
+  return s.found;
+}
+
+HWND ControlWithText(HWND wizard, const std::wstring& text) {
+  TextSearch s{&text};
+  EnumChildWindows(wizard, &FindText, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+HWND WaitForControl(HWND wizard, const std::wstring& text, desktop::Ms timeout) {
+  HWND found = nullptr;
+  desktop::WaitUntil([&] { return (found = ControlWithText(wizard, text)) != nullptr; }, timeout);
+  return found;
+}
+
+bool IsTicked(HWND checkbox) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(checkbox, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+  return state == BST_CHECKED;
+}
+
+void Press(HWND button) {
+  PostMessageW(button, BM_CLICK, 0, 0);
+  desktop::Pump(std::chrono::milliseconds(300));
+}
+
+HWND WizardButton(HWND wizard, int id) { return GetDlgItem(wizard, id); }
+
+}  // namespace release

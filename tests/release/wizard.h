@@ -1,0 +1,22 @@
+#pragma once
+// The installer's and uninstaller's pages, worked from outside as a user clicks them.
+#include <windows.h>
+
+#include <string>
+
+#include "desktop.h"
+
+namespace release {
+
+// The visible wizard window with this caption, e.g. "ScreenTint Setup".
+HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout);
+// A control anywhere in the wizard whose text is exactly this, or null.
+HWND ControlWithText(HWND wizard, const std::wstring& text);
+HWND WaitForControl(HWND wizard, const std::wstring& text, desktop::Ms timeout);
+bool IsTicked(HWND checkbox);
+// Presses a button as a click does.
+void Press(HWND button);
+// The wizard's own button: 1 is Next, Install, Finish or Close as the page says.
+HWND WizardButton(HWND wizard, int id = 1);
+
+}  // namespace release
