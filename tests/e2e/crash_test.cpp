@@ -13,15 +13,7 @@ std::wstring BuiltFile(const char* path) {
 }
 
 std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
-  std::vector<std::wstring> found;
-  WIN32_FIND_DATAW fd;
-  const HANDLE h = FindFirstFileW((folder + L"\\*.dmp").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return found;
-  do {
-    found.push_back(folder + L"\\" + fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return found;
+  return desktop::FilesIn(folder, L"*.dmp");
 }
 
 // While it lives, Wine prefers a dbghelp.dll found beside ScreenTint.exe to its own, as

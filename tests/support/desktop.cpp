@@ -30,6 +30,18 @@ bool WaitUntil(const std::function<bool()>& predicate, Ms timeout, Ms step) {
   }
 }
 
+std::vector<std::wstring> FilesIn(const std::wstring& folder, std::wstring_view pattern) {
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW fd;
+  const HANDLE h = FindFirstFileW((folder + L"\\" + std::wstring(pattern)).c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return found;
+  do {
+    found.push_back(folder + L"\\" + fd.cFileName);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return found;
+}
+
 Ms ForEmulation(Ms timeout) {
   static const bool emulated = [] {
     wchar_t mode[16] = {};

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace desktop {
 
@@ -24,6 +25,9 @@ bool WaitUntil(const std::function<bool()>& predicate, Ms timeout = 5s, Ms step 
 Ms ForEmulation(Ms timeout);
 // Handles this thread's messages for a while.
 void Pump(Ms duration);
+
+// The full paths of the files in a folder whose names match a pattern such as L"*.dmp".
+std::vector<std::wstring> FilesIn(const std::wstring& folder, std::wstring_view pattern);
 
 // A fresh folder under the temporary directory, removed with all it holds.
 class TempFolder {

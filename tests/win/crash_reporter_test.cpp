@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop.h"
+
 namespace {
 
 struct Box {
@@ -25,15 +27,7 @@ BOOL CALLBACK FindBoxOf(HWND wnd, LPARAM lp) {
 }
 
 std::vector<std::wstring> Dumps(const std::wstring& folder) {
-  std::vector<std::wstring> found;
-  WIN32_FIND_DATAW fd;
-  const HANDLE h = FindFirstFileW((folder + L"\\win_tests-*.dmp").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return found;
-  do {
-    found.push_back(folder + L"\\" + fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  return found;
+  return desktop::FilesIn(folder, L"win_tests-*.dmp");
 }
 
 TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
