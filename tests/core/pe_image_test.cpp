@@ -17,7 +17,7 @@ struct DllImports {
   std::vector<std::uint16_t> ordinals;  // then by ordinal
 };
 
-struct ImageSpec {
+struct ImageLayout {
   bool pe32Plus = false;
   std::uint16_t machine = 0x14C;
   std::uint32_t stamp = 0;
@@ -48,35 +48,35 @@ class Bytes {
 
 // A small image as a linker lays one out: headers, then one section holding the import
 // descriptors, the lookup and address tables, the hint/name entries and the DLL names.
-std::vector<std::uint8_t> MakeImage(const ImageSpec& spec) {
+std::vector<std::uint8_t> MakeImage(const ImageLayout& layout) {
   Bytes b;
   b.Put(0, 0x5A4D, 2);
   const std::size_t pe = 0x80;
   b.Put(0x3C, pe, 4);
   b.Put(pe, 0x00004550, 4);
   const std::size_t coff = pe + 4;
-  const std::size_t optSize = spec.pe32Plus ? 240 : 224;
-  b.Put(coff, spec.machine, 2);
+  const std::size_t optSize = layout.pe32Plus ? 240 : 224;
+  b.Put(coff, layout.machine, 2);
   b.Put(coff + 2, 1, 2);
-  b.Put(coff + 4, spec.stamp, 4);
+  b.Put(coff + 4, layout.stamp, 4);
   b.Put(coff + 16, optSize, 2);
   const std::size_t opt = coff + 20;
-  b.Put(opt, spec.pe32Plus ? 0x20B : 0x10B, 2);
-  b.Put(opt + 40, spec.os.major, 2);
-  b.Put(opt + 42, spec.os.minor, 2);
-  b.Put(opt + 48, spec.subsystem.major, 2);
-  b.Put(opt + 50, spec.subsystem.minor, 2);
-  const std::size_t dirCount = opt + (spec.pe32Plus ? 108 : 92);
+  b.Put(opt, layout.pe32Plus ? 0x20B : 0x10B, 2);
+  b.Put(opt + 40, layout.os.major, 2);
+  b.Put(opt + 42, layout.os.minor, 2);
+  b.Put(opt + 48, layout.subsystem.major, 2);
+  b.Put(opt + 50, layout.subsystem.minor, 2);
+  const std::size_t dirCount = opt + (layout.pe32Plus ? 108 : 92);
   b.Put(dirCount, 16, 4);
   const std::size_t dirs = dirCount + 4;
 
   // The section's contents, laid out at RVAs from kSectionRva.
-  const std::size_t thunk = spec.pe32Plus ? 8 : 4;
-  const std::uint64_t ordinalFlag = spec.pe32Plus ? 1ULL << 63 : 1ULL << 31;
-  std::uint32_t cursor = kSectionRva + static_cast<std::uint32_t>((spec.dlls.size() + 1) * 20);
+  const std::size_t thunk = layout.pe32Plus ? 8 : 4;
+  const std::uint64_t ordinalFlag = layout.pe32Plus ? 1ULL << 63 : 1ULL << 31;
+  std::uint32_t cursor = kSectionRva + static_cast<std::uint32_t>((layout.dlls.size() + 1) * 20);
   auto at = [](std::uint32_t rva) { return kSectionOffset + (rva - kSectionRva); };
-  for (std::size_t d = 0; d < spec.dlls.size(); ++d) {
-    const DllImports& dll = spec.dlls[d];
+  for (std::size_t d = 0; d < layout.dlls.size(); ++d) {
+    const DllImports& dll = layout.dlls[d];
     const std::size_t entries = dll.names.size() + dll.ordinals.size() + 1;
     const std::uint32_t lookup = cursor;
     const std::uint32_t address = lookup + static_cast<std::uint32_t>(entries * thunk);
@@ -102,15 +102,15 @@ std::vector<std::uint8_t> MakeImage(const ImageSpec& spec) {
     b.PutText(at(name), dll.dll);
     cursor += static_cast<std::uint32_t>(dll.dll.size() + 1);
     const std::size_t desc = at(kSectionRva) + d * 20;
-    b.Put(desc, spec.withLookupTables ? lookup : 0, 4);
+    b.Put(desc, layout.withLookupTables ? lookup : 0, 4);
     b.Put(desc + 12, name, 4);
     b.Put(desc + 16, address, 4);
   }
-  b.Put(at(kSectionRva) + spec.dlls.size() * 20, 0, 20);  // the closing descriptor
+  b.Put(at(kSectionRva) + layout.dlls.size() * 20, 0, 20);  // the closing descriptor
   const std::uint32_t size = cursor - kSectionRva;
-  if (!spec.dlls.empty()) {
+  if (!layout.dlls.empty()) {
     b.Put(dirs + 8, kSectionRva, 4);
-    b.Put(dirs + 12, static_cast<std::uint32_t>((spec.dlls.size() + 1) * 20), 4);
+    b.Put(dirs + 12, static_cast<std::uint32_t>((layout.dlls.size() + 1) * 20), 4);
   }
   const std::size_t section = opt + optSize;
   b.PutText(section, ".idata");
@@ -149,11 +149,11 @@ TEST(PeImage, ReadsTheHeaderAndEveryImportOfBothFormats) {
   for (bool plus : {false, true}) {
     for (bool lookup : {true, false}) {
       SCOPED_TRACE(std::string(plus ? "PE32+" : "PE32") + (lookup ? "" : ", address tables only"));
-      ImageSpec spec{plus, static_cast<std::uint16_t>(plus ? 0x8664 : 0x14C), 0x5F00AB12,
+      ImageLayout layout{plus, static_cast<std::uint16_t>(plus ? 0x8664 : 0x14C), 0x5F00AB12,
                      {6, 1}, {6, 2}, dlls, lookup};
-      const Image image = ReadImage(MakeImage(spec));
+      const Image image = ReadImage(MakeImage(layout));
       EXPECT_EQ(image.pe32Plus, plus);
-      EXPECT_EQ(image.machine, spec.machine);
+      EXPECT_EQ(image.machine, layout.machine);
       EXPECT_EQ(image.timeDateStamp, 0x5F00AB12u);
       EXPECT_EQ(image.osVersion, (Version{6, 1}));
       EXPECT_EQ(image.subsystemVersion, (Version{6, 2}));
@@ -169,9 +169,9 @@ TEST(PeImage, AnImageWithoutImportsHasNone) {
 }
 
 TEST(PeImage, EveryTruncationIsAFormatErrorNeverAnOverrun) {
-  ImageSpec spec;
-  spec.dlls = {{"KERNEL32.dll", {"CloseHandle", "Sleep"}, {3}}};
-  const std::vector<std::uint8_t> whole = MakeImage(spec);
+  ImageLayout layout;
+  layout.dlls = {{"KERNEL32.dll", {"CloseHandle", "Sleep"}, {3}}};
+  const std::vector<std::uint8_t> whole = MakeImage(layout);
   ASSERT_EQ(ReadImage(whole).imports.size(), 3u);
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const std::vector<std::uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(size));
@@ -180,9 +180,9 @@ TEST(PeImage, EveryTruncationIsAFormatErrorNeverAnOverrun) {
 }
 
 TEST(PeImage, MalformedHeadersAndAddressesAreFormatErrors) {
-  ImageSpec spec;
-  spec.dlls = {{"KERNEL32.dll", {"CloseHandle"}, {}}};
-  const std::vector<std::uint8_t> good = MakeImage(spec);
+  ImageLayout layout;
+  layout.dlls = {{"KERNEL32.dll", {"CloseHandle"}, {}}};
+  const std::vector<std::uint8_t> good = MakeImage(layout);
   const std::size_t opt = 0x80 + 24;
   const std::size_t descriptorName = kSectionOffset + 12;
   const std::map<std::string, std::pair<std::size_t, std::uint8_t>> faults = {
@@ -200,9 +200,9 @@ TEST(PeImage, MalformedHeadersAndAddressesAreFormatErrors) {
 }
 
 TEST(PeImage, AnEndlessNameIsAFormatError) {
-  ImageSpec spec;
-  spec.dlls = {{std::string(5000, 'k'), {"CloseHandle"}, {}}};
-  EXPECT_THROW(ReadImage(MakeImage(spec)), FormatError);
+  ImageLayout layout;
+  layout.dlls = {{std::string(5000, 'k'), {"CloseHandle"}, {}}};
+  EXPECT_THROW(ReadImage(MakeImage(layout)), FormatError);
 }
 
 }  // namespace
