@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "failure_snapshot.h"
+
 namespace {
 
 // The driver measures in physical pixels, as the program lays out, at any DPI.
@@ -20,5 +22,6 @@ void MeasureInPhysicalPixels() {
 int wmain(int argc, wchar_t** argv) {
   MeasureInPhysicalPixels();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new e2e::FailureSnapshot);
   return RUN_ALL_TESTS();
 }

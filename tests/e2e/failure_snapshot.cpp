@@ -1,0 +1,54 @@
+#include "failure_snapshot.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "desktop.h"
+
+namespace e2e {
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::string Describe(HWND w) {
+  if (!w) return "none";
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  const RECT r = desktop::WindowRect(w);
+  const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+  char line[256];
+  std::snprintf(line, sizeof line, "%p %s pid %lu (%ld,%ld)-(%ld,%ld)%s%s%s%s", static_cast<void*>(w),
+                Narrow(desktop::ClassName(w)).c_str(), pid, r.left, r.top, r.right, r.bottom,
+                IsWindowVisible(w) ? " visible" : " hidden", IsWindowEnabled(w) ? "" : " disabled",
+                ex & WS_EX_TOPMOST ? " topmost" : "", ex & WS_EX_TRANSPARENT ? " click-through" : "");
+  return line;
+}
+
+bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+void FailureSnapshot::OnTestPartResult(const testing::TestPartResult& result) {
+  if (!result.failed() || printed_) return;
+  printed_ = true;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  std::printf("-- desktop at the first failure --\n");
+  std::printf("cursor (%ld,%ld) over %s\n", cursor.x, cursor.y, Describe(WindowFromPoint(cursor)).c_str());
+  std::printf("foreground %s\n", Describe(GetForegroundWindow()).c_str());
+  std::printf("keys down:%s%s%s%s\n", Down(VK_CONTROL) ? " ctrl" : "", Down(VK_MENU) ? " alt" : "",
+              Down(VK_SHIFT) ? " shift" : "", Down(VK_LBUTTON) ? " left-button" : "");
+  std::printf("visible top-level windows, front first:\n");
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (IsWindowVisible(w)) std::printf("  %s\n", Describe(w).c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace e2e
