@@ -1,7 +1,6 @@
 #include "MonitorOverlay.h"
 
 #include "display_affinity.h"
-#include "settings.h"
 
 using namespace st;
 
@@ -26,8 +25,6 @@ void TMonitorOverlay::CreateWnd() {
 
 // Its monitor's rectangle in pixels, which no DPI changes.
 void TMonitorOverlay::DpiChanged(int dpi, const RECT&) { Rescale(dpi); }
-
-TColor TMonitorOverlay::PaintColor() const { return OverlayPaintColor(Color()); }
 
 bool TMonitorOverlay::MessageHandler(UINT msg, WPARAM, LPARAM, LRESULT& result) {
   if (msg != WM_MOUSEACTIVATE) return false;

@@ -14,7 +14,6 @@ class TMonitorOverlay : public st::TForm {
  protected:
   void CreateParams(st::TCreateParams& params) override;
   void CreateWnd() override;
-  st::TColor PaintColor() const override;
   void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <exception>
 
 #include "Unit2.h"
@@ -11,54 +9,27 @@
 #include "app_strings.h"
 #include "application.h"
 #include "browser_emulation.h"
-#include "build_config.h"
 #include "crash_reporter.h"
 #include "display_affinity.h"
 #include "dpi.h"
 #include "fault_injection.h"
 #include "geometry.h"
+#include "home_page.h"
 #include "ini_file.h"
 #include "message_filter.h"
+#include "program_files.h"
 #include "settings.h"
-#include "settings_path.h"
-#include "shell_open.h"
 
 using namespace st;
 
 TForm1* Form1 = nullptr;
 std::uint32_t HotKeyId = 0;
 
-namespace {
-
-// The first-version record with wide text: the tip reads right on every locale.
-constexpr UINT kTrayRecordSize = NOTIFYICONDATAW_V1_SIZE;
-static_assert(sizeof(void*) != 4 || kTrayRecordSize == 152, "32-bit NOTIFYICONDATAW v1 size");
-
-// While the shell cannot take the icon (at log-on it may not be up yet), it is offered
-// again this often, for about a minute; a shell that comes later says "TaskbarCreated".
-constexpr UINT_PTR kTrayRetryTimer = 1;
-constexpr UINT kTrayRetryInterval = 2000;
-constexpr int kTrayRetries = 30;
-
-UINT HotKeyFreedMessage() {
-  static const UINT message = RegisterWindowMessageW(std::wstring(kHotKeyFreedMessageName).c_str());
-  return message;
-}
-
-}  // namespace
-
 // A crash must not leave the icon or the atom behind for the next copy.
 void TForm1::ReleaseOnFatalError() {
-  if (Form1 && Form1->HandleAllocated() && Form1->trayIconAdded_) {
-    NOTIFYICONDATAW nid{};
-    nid.cbSize = kTrayRecordSize;
-    nid.hWnd = Form1->WindowHandle();
-    Shell_NotifyIconW(NIM_DELETE, &nid);
-  }
-  if (Form1 && Form1->HandleAllocated()) {
+  if (Form1) {
+    Form1->trayIcon_.Remove();
     Form1->ReleaseHotKey();
-  } else if (HotKeyId) {
-    GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
   }
   BrowserEmulation::ProcessEnding();
 }
@@ -71,7 +42,13 @@ TForm1::TForm1()
       O1(*this, desc::kForm1.Find("O1")),
       N1(*this, desc::kForm1.Find("N1")),
       A1(*this, desc::kForm1.Find("A1")),
-      N2(*this, desc::kForm1.Find("N2")) {
+      N2(*this, desc::kForm1.Find("N2")),
+      trayIcon_(kTrayCallbackMessage),
+      hotKey_(std::string(kHotKeyAtomName), std::wstring(kHotKeyFreedMessageName),
+              MOD_ALT | MOD_CONTROL, 'R') {
+  // The overlays first, so that a save that fails leaves them showing what was applied.
+  settings_.Subscribe([this] { ShowSettings(); });
+  settings_.Subscribe([this] { TintOtherMonitors(); });
   ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
   O1.OnClick = Bind(this, &TForm1::O1Click);
   A1.OnClick = Bind(this, &TForm1::A1Click);
@@ -84,29 +61,37 @@ TForm1::TForm1()
 // OnDestroy and the components' windows must go while the members still exist.
 TForm1::~TForm1() { BeforeDestruction(); }
 
+void TForm1::CreateParams(TCreateParams& params) {
+  TForm::CreateParams(params);
+  params.exStyle |= WS_EX_LAYERED | WS_EX_TRANSPARENT;
+}
+
 void TForm1::CreateWnd() {
   TForm::CreateWnd();
-  // Layered for the blend, transparent so that every click falls through.
-  const LONG ex = GetWindowLongA(WindowHandle(), GWL_EXSTYLE);
-  SetWindowLongA(WindowHandle(), GWL_EXSTYLE, ex | WS_EX_LAYERED | WS_EX_TRANSPARENT);
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
   // Run elevated, the program would not hear the shell's restart or another copy
   // letting the hotkey go, both sent from lower integrity.
-  AllowMessageFromLowerIntegrity(WindowHandle(), RegisterWindowMessageW(L"TaskbarCreated"));
-  AllowMessageFromLowerIntegrity(WindowHandle(), HotKeyFreedMessage());
+  AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
+  AllowMessageFromLowerIntegrity(WindowHandle(), hotKey_.FreedMessage());
 }
 
 void TForm1::FormCreate(TObject*) {
   LoadSettings();
+  // From here on every change the user applies is kept.
+  settings_.Subscribe([this] { SaveSettings(); });
   TakeHotKeyIfFree();
-  trayRetriesLeft_ = kTrayRetries;
-  LoadTrayIconImage(Dpi());
-  AddTrayIcon();
+  trayIcon_.SetImage(LoadTrayIconImage(Dpi()));
+  trayIcon_.Add(Handle(), Application->DisplayTitle());
   FitToScreen();
   FitOtherMonitors();
 }
 
-st::TColor TForm1::PaintColor() const { return OverlayPaintColor(Color()); }
+TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
+
+void TForm1::ShowSettings() {
+  SetColor(OverlayPaintColorOfPicked(settings_.Color()));
+  SetAlphaBlendValue(settings_.Opacity());
+}
 
 // The overlay keeps to its monitor whatever rectangle the system suggests; the label
 // takes the font for the new DPI, and its place again.
@@ -114,19 +99,17 @@ void TForm1::DpiChanged(int dpi, const RECT&) {
   Rescale(dpi);
   FitToScreen();
   // The primary monitor's DPI is the taskbar's: the tray shows the image for it.
-  if (trayIcon_) {
-    LoadTrayIconImage(dpi);
-    if (trayIconAdded_) NotifyTrayIcon(NIM_MODIFY);
+  if (trayIcon_.Image()) {
+    if (UniqueHicon image = LoadTrayIconImage(dpi)) trayIcon_.SetImage(std::move(image));
   }
 }
 
 // The image drawn for the small size the tray shows at this DPI, rather than the large
-// one scaled down by the shell. The one the shell holds stays valid until it has the new.
-void TForm1::LoadTrayIconImage(int dpi) {
-  UniqueHicon image(static_cast<HICON>(LoadImageW(
+// one scaled down by the shell.
+UniqueHicon TForm1::LoadTrayIconImage(int dpi) {
+  return UniqueHicon(static_cast<HICON>(LoadImageW(
       GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
       SystemMetricForDpi(SM_CYSMICON, dpi), LR_DEFAULTCOLOR)));
-  if (image) trayIcon_ = std::move(image);
 }
 
 void TForm1::FitToScreen() {
@@ -194,8 +177,8 @@ void TForm1::FitOtherMonitors() {
 void TForm1::TintOtherMonitors() {
   for (const auto& overlay : otherMonitors_) {
     overlay->SetTransparentColorValue(TransparentColorValue());
-    overlay->SetColor(Color());
-    overlay->SetAlphaBlendValue(AlphaBlendValue());
+    overlay->SetColor(OverlayPaintColorOfPicked(settings_.Color()));
+    overlay->SetAlphaBlendValue(settings_.Opacity());
   }
 }
 
@@ -219,28 +202,18 @@ void TForm1::FormShow(TObject*) {
 
 void TForm1::FormDestroy(TObject*) {
   otherMonitors_.clear();
-  RemoveTrayIcon();
+  trayIcon_.Remove();
   ReleaseHotKey();
   SetFatalCleanup(nullptr);
 }
 
-std::wstring TForm1::GetIniFileName() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return SettingsPathForModule(path);
-}
+std::wstring TForm1::GetIniFileName() { return SettingsFilePath(); }
 
 void TForm1::LoadSettings() {
   TIniFile ini(GetIniFileName());
-  SetColor(ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor));
-  SetAlphaBlendValue(OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha)));
+  const TColor stored = ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor);
+  const auto opacity = OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha));
+  settings_.Apply(DecodeOverlayColor(stored), opacity);
   hideFromCapture_ = SwitchOn(ini.ReadInteger(Application->Title(), kHideFromCaptureKey, kDefaultSwitch));
   allMonitors_ = SwitchOn(ini.ReadInteger(Application->Title(), kAllMonitorsKey, kDefaultSwitch));
   SetLeft(0);
@@ -250,88 +223,17 @@ void TForm1::LoadSettings() {
 void TForm1::SaveSettings() {
   TIniFile ini(GetIniFileName());
   ini.WriteInteger(Application->Title(), kColorKey, Color());
-  ini.WriteInteger(Application->Title(), kAlphaKey, AlphaBlendValue());
+  ini.WriteInteger(Application->Title(), kAlphaKey, settings_.Opacity());
 }
 
 void TForm1::TakeHotKeyIfFree() {
-  if (hotKeyRegistered_ || hotKeyReleased_) return;
-  if (HotKeyId) {
-    // This copy added the atom while another program held the key: its reference
-    // stays, and the key is asked for again under it.
-    hotKeyRegistered_ =
-        RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R') != FALSE;
-    return;
-  }
-  const std::string name(kHotKeyAtomName);
-  if (const ATOM existing = GlobalFindAtomA(name.c_str())) {
-    // The atom is another copy's, live or dead. The registration only succeeds when no
-    // window holds Ctrl+Alt+R, so a live holder keeps its hotkey. Taking over adds a
-    // reference of this copy's own: at its exit it gives back that one, never one that
-    // another copy, live or not, counts on.
-    if (RegisterHotKey(Handle(), existing, MOD_ALT | MOD_CONTROL, 'R')) {
-      HotKeyId = GlobalAddAtomA(name.c_str());
-      hotKeyRegistered_ = true;
-    }
-    return;
-  }
-  HotKeyId = GlobalAddAtomA(name.c_str());
-  hotKeyRegistered_ =
-      RegisterHotKey(Handle(), static_cast<int>(HotKeyId), MOD_ALT | MOD_CONTROL, 'R') != FALSE;
+  hotKey_.TakeIfFree(Handle());
+  HotKeyId = hotKey_.Id();
 }
 
-void TForm1::ReleaseHotKey() {
-  const bool held = hotKeyRegistered_;
-  // Released once, however many ways the end comes, and never taken back after.
-  hotKeyReleased_ = true;
-  hotKeyRegistered_ = false;
-  UnregisterHotKey(WindowHandle(), static_cast<int>(HotKeyId));
-  GlobalDeleteAtom(static_cast<ATOM>(HotKeyId & 0xFFFF));
+void TForm1::ReleaseHotKey() noexcept {
+  hotKey_.Release();
   HotKeyId = 0;
-  // Posted, so that no copy's exit waits on another; the first to ask gets the key.
-  if (held) PostMessageW(HWND_BROADCAST, HotKeyFreedMessage(), 0, 0);
-}
-
-void TForm1::AddTrayIcon() {
-  if (!trayIconAdded_) {
-    // An icon the shell already holds is there as well.
-    trayIconAdded_ = NotifyTrayIcon(NIM_ADD) || NotifyTrayIcon(NIM_MODIFY);
-  }
-  if (trayIconAdded_ || trayRetriesLeft_ <= 0) {
-    KillTimer(Handle(), kTrayRetryTimer);
-  } else {
-    --trayRetriesLeft_;
-    SetTimer(Handle(), kTrayRetryTimer, kTrayRetryInterval, nullptr);
-  }
-}
-
-void TForm1::RemoveTrayIcon() {
-  if (!HandleAllocated()) return;
-  KillTimer(WindowHandle(), kTrayRetryTimer);
-  if (!trayIconAdded_) return;
-  trayIconAdded_ = false;
-  NotifyTrayIcon(NIM_DELETE);
-}
-
-bool TForm1::NotifyTrayIcon(DWORD message) {
-  // A test variant meets a shell that is not up yet at the first try.
-  if (message == NIM_ADD && FaultInjected(FaultPoint::TrayIconAdd)) {
-    InjectFault(FaultPoint::TrayIconAdd, false);
-    return false;
-  }
-  NOTIFYICONDATAW nid{};
-  nid.cbSize = kTrayRecordSize;
-  nid.hWnd = Handle();
-  nid.uID = 0;
-  nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  nid.uCallbackMessage = kTrayCallbackMessage;
-  nid.hIcon = trayIcon_ ? trayIcon_.get() : Application->Icon();
-  Application->DisplayTitle().copy(nid.szTip, 63);
-  return Shell_NotifyIconW(message, &nid) != FALSE;
-}
-
-void OpenHomePage(HWND owner) {
-  ShellExecuteW(owner, L"open", WindowsFolderFile(L"Explorer.exe").c_str(), HomePageUrl, nullptr,
-                SW_SHOWNORMAL);
 }
 
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
@@ -342,7 +244,7 @@ void TForm1::O1Click(TObject*) { Application->Queue(&ShowSettingsDialog); }
 void TForm1::ExitX1Click(TObject*) { Close(); }
 
 void TForm1::WMHotKey(WPARAM id) {
-  if (id == HotKeyId) ShowSettingsDialog();
+  if (id == hotKey_.Id()) ShowSettingsDialog();
 }
 
 void TForm1::WMTrayIcon(LPARAM mouseMessage) {
@@ -366,33 +268,23 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
     pmTrayIcon.Popup(at.x, at.y);
   }
   if (mouseMessage == WM_LBUTTONDBLCLK) {
-    // Nothing may come of a double-click on the icon but hiding or showing.
-    try {
-      if (IsWindowVisible(Handle())) {
-        Hide();
-      } else {
-        Show();
-        // A dialog opened while the tint was hidden owns no overlay to keep it above.
-        if (frmOptions) frmOptions->Show();
-      }
-    } catch (...) {
+    if (IsWindowVisible(Handle())) {
+      Hide();
+    } else {
+      Show();
+      // A dialog opened while the tint was hidden owns no overlay to keep it above.
+      if (frmOptions) frmOptions->Show();
     }
   }
 }
 
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  // Sent to every top-level window when the taskbar (re)starts: its icons are gone.
-  static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-  if (msg == HotKeyFreedMessage() && msg != 0) {
-    TakeHotKeyIfFree();
+  if (hotKey_.HandleMessage(WindowHandle(), msg)) {
+    HotKeyId = hotKey_.Id();
     result = 0;
     return true;
   }
-  if (msg == taskbarCreated && msg != 0) {
-    // A new taskbar holds no icons: this copy's is added afresh.
-    trayIconAdded_ = false;
-    trayRetriesLeft_ = kTrayRetries;
-    AddTrayIcon();
+  if (trayIcon_.HandleMessage(msg, wParam)) {
     result = 0;
     return true;
   }
@@ -406,15 +298,11 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       // while the settings dialog's loop runs: give back what outlives a process.
       if (wParam) {
         otherMonitors_.clear();
-        RemoveTrayIcon();
+        trayIcon_.Remove();
         ReleaseHotKey();
         BrowserEmulation::ProcessEnding();
       }
       return false;
-    case WM_TIMER:
-      if (wParam != kTrayRetryTimer) return false;
-      AddTrayIcon();
-      break;
     case WM_DISPLAYCHANGE:
       FitToScreen();
       FitOtherMonitors();

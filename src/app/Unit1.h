@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "MonitorOverlay.h"
+#include "overlay_settings.h"
 
 #include "form.h"
+#include "hot_key.h"
 #include "label.h"
 #include "popup_menu.h"
 #include "timer.h"
+#include "tray_icon.h"
 
 // The overlay: borderless, topmost, click-through and layered over the primary screen.
 class TForm1 : public st::TForm {
@@ -17,11 +20,13 @@ class TForm1 : public st::TForm {
   TForm1();
   ~TForm1() override;
 
+  // The colour and opacity the user picked; the overlays and the settings file follow.
+  TOverlaySettings& Settings() noexcept { return settings_; }
+  // The colour as the settings file stores it.
+  st::TColor Color() const noexcept;
   void SaveSettings();
-  // Gives the other monitors' overlays this overlay's colour and opacity.
-  void TintOtherMonitors();
   // The image the tray icon shows: the application icon's small size for the DPI.
-  HICON TrayIconImage() const noexcept { return trayIcon_.get(); }
+  HICON TrayIconImage() const noexcept { return trayIcon_.Image(); }
 
   st::TPopupMenu pmTrayIcon;
   st::TMenuItem ExitX1;
@@ -36,14 +41,17 @@ class TForm1 : public st::TForm {
   st::TTimer Timer3{*this, st::desc::kForm1.Find("Timer3"), st::Bind(this, &TForm1::Timer3Timer)};
 
  protected:
+  // Layered for the blend, transparent so that every click falls through.
+  void CreateParams(st::TCreateParams& params) override;
   void CreateWnd() override;
-  // The stored colour carries the offset of 10; where it carried out of red, the picked
-  // colour is painted.
-  st::TColor PaintColor() const override;
   void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  // What the overlay shows comes from the settings.
+  using TForm::SetAlphaBlendValue;
+  using TForm::SetColor;
+
   void FormCreate(st::TObject* sender);
   void FormShow(st::TObject* sender);
   void FormDestroy(st::TObject* sender);
@@ -60,19 +68,17 @@ class TForm1 : public st::TForm {
   void LoadSettings();
   // Full screen width, down to the work area's bottom; the label inside its corner.
   void FitToScreen();
-  // Registers Ctrl+Alt+R unless this copy holds it already or has given it up; at
-  // start, when another copy says it let the key go, and when the tray icon is used.
+  // Ctrl+Alt+R unless this copy holds it already or has given it up: at start, when
+  // another copy says it let the key go, and when the tray icon is used.
   void TakeHotKeyIfFree();
   // Gives the key and this copy's atom reference back for good, and tells the others.
-  void ReleaseHotKey();
-  // True when the shell took the message.
-  bool NotifyTrayIcon(DWORD message);
+  void ReleaseHotKey() noexcept;
   // The application icon's own image for the small icon size at the DPI.
-  void LoadTrayIconImage(int dpi);
-  // Adds the icon; while the shell cannot take it, tries again a little later.
-  void AddTrayIcon();
-  // Removes the icon if this copy added it, once.
-  void RemoveTrayIcon();
+  static st::UniqueHicon LoadTrayIconImage(int dpi);
+  // The overlay's own colour and opacity, from the settings.
+  void ShowSettings();
+  // Gives the other monitors' overlays this overlay's colour and opacity.
+  void TintOtherMonitors();
   // One overlay for each monitor but the primary, placed by the primary's rule; none
   // when the settings file says AllMonitors=0.
   void FitOtherMonitors();
@@ -80,20 +86,13 @@ class TForm1 : public st::TForm {
   void ShowOtherMonitors();
   static void ReleaseOnFatalError();
 
-  st::UniqueHicon trayIcon_;
-  bool trayIconAdded_ = false;
+  TOverlaySettings settings_;
+  st::TTrayIcon trayIcon_;
+  st::THotKey hotKey_;
   bool hideFromCapture_ = true;
   bool allMonitors_ = true;
   std::vector<std::unique_ptr<TMonitorOverlay>> otherMonitors_;
-  int trayRetriesLeft_ = 0;
-  bool hotKeyRegistered_ = false;
-  bool hotKeyReleased_ = false;
 };
-
-// Has Explorer.exe, from the Windows folder, open the maker's download site, with owner
-// as the owner window. The address is the program's own, so it may go on Explorer's
-// command line.
-void OpenHomePage(HWND owner);
 
 extern TForm1* Form1;
 extern std::uint32_t HotKeyId;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Unit1.h"
+#include "home_page.h"
 #include "settings.h"
 
 using namespace st;
@@ -39,19 +40,19 @@ void TfrmOptions::CreateParams(TCreateParams& params) {
 }
 
 void TfrmOptions::FormCreate(TObject*) {
-  cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(DecodeOverlayColor(Form1->Color())));
-  seAlpha.SetValue(Form1->AlphaBlendValue());
+  const TOverlaySettings& settings = Form1->Settings();
+  cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(settings.Color()));
+  seAlpha.SetValue(settings.Opacity());
 }
 
 void TfrmOptions::btnApplyClick(TObject*) {
+  TOverlaySettings& settings = Form1->Settings();
   // With no cell picked (a hand-edited colour that is none of the cells) the overlay
   // keeps its colour, so applying an opacity does not lose it.
-  if (cgSelected.ForegroundIndex() >= 0) {
-    Form1->SetColor(EncodeOverlayColor(cgSelected.PickedColor()));
-  }
-  Form1->SetAlphaBlendValue(OpacityFromInteger(seAlpha.Value()));
-  Form1->TintOtherMonitors();
-  Form1->SaveSettings();
+  const TColor picked =
+      cgSelected.ForegroundIndex() >= 0 ? cgSelected.PickedColor() : settings.Color();
+  // The overlays take it and it is saved; a failing save skips the rest.
+  settings.Apply(picked, OpacityFromInteger(seAlpha.Value()));
   Form1->SetTop(0);
   Form1->SetLeft(0);
   // After a minimised start nothing else may bring the tint back: applying one does.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Unit1.h"
 #include "build_config.h"
 #include "decimal_text.h"
 #include "exceptions.h"

@@ -7,13 +7,14 @@
 #include "browser_emulation.h"
 #include "crash_reporter.h"
 #include "fault_injection.h"
+#include "program_files.h"
 #include "system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Before anything loads a library by name: a library of that name planted beside the
   // program must never be taken for the system's.
   st::RestrictLibrarySearchToSystem();
-  st::InstallCrashReporter();
+  st::InstallCrashReporter(std::wstring(st::kProgramName), CrashDumpPathBase());
   st::TApplication app;
 #ifdef ST_INJECT_FAULT
   // Test variants of the program prove a failure path the system would not take.

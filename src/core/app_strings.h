@@ -7,6 +7,8 @@ namespace st {
 // compatible byte for byte whatever the running locale.
 inline constexpr std::string_view kTitleGb2312 =
     "Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7";
+// The program's own name, for what it reports outside its windows.
+inline constexpr std::wstring_view kProgramName = L"ScreenTint";
 // The same title for display.
 inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器";
 

@@ -58,4 +58,10 @@ constexpr TColor OverlayPaintColor(TColor stored) {
   return stored;
 }
 
+// What the overlay paints for a colour the user picked: the colour as the file stores
+// it, mended where its offset carried out of red.
+constexpr TColor OverlayPaintColorOfPicked(TColor picked) {
+  return OverlayPaintColor(EncodeOverlayColor(picked));
+}
+
 }  // namespace st

@@ -4,6 +4,7 @@
 
 #include "exceptions.h"
 #include "fault_injection.h"
+#include "form.h"
 
 namespace st {
 namespace {
@@ -43,6 +44,7 @@ BOOL CALLBACK CloseIfReportBox(HWND w, LPARAM lp) noexcept {
 TApplication::TApplication() {
   Application = this;
   SetErrorSink(this);
+  SetFormHost(this);
   icon_.reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
                                             GetSystemMetrics(SM_CXICON),
                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR)));
@@ -62,6 +64,7 @@ TApplication::~TApplication() {
   DestroyAttachedWindow();
   if (Application == this) Application = nullptr;
   if (CurrentErrorSink() == this) SetErrorSink(nullptr);
+  if (CurrentFormHost() == this) SetFormHost(nullptr);
 }
 
 void TApplication::Initialize() {
@@ -90,7 +93,7 @@ void TApplication::Run() {
     ApplyStartupShowState();
     if (mainForm_->WindowState() == TWindowState::wsMinimized) {
       Minimize();
-    } else if (ShowMainForm) {
+    } else {
       mainForm_->Show();
     }
   }

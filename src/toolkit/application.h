@@ -10,14 +10,15 @@
 
 #include "barrier.h"
 #include "com_ptr.h"
-#include "form.h"
+#include "form_host.h"
 #include "unique_handle.h"
+#include "window_base.h"
 
 namespace st {
 
 // The one application object: title, icon, the hidden window that carries the
 // taskbar button and owns every form, the forms themselves and the message loop.
-class TApplication : public TWindowBase, public ErrorSink {
+class TApplication : public TWindowBase, public ErrorSink, public FormHost {
  public:
   TApplication();
   ~TApplication() override;
@@ -32,6 +33,7 @@ class TApplication : public TWindowBase, public ErrorSink {
 
   HICON Icon() const noexcept { return icon_.get(); }
   HWND Handle() const noexcept { return WindowHandle(); }
+  HWND OwnerWindow() const noexcept override { return WindowHandle(); }
 
   // Constructs the form, stores it in ref before its OnCreate runs, and owns it.
   // The first form created becomes the main form.
@@ -44,14 +46,13 @@ class TApplication : public TWindowBase, public ErrorSink {
     ref->AfterConstruction();
   }
 
-  TForm* MainForm() const noexcept { return mainForm_; }
-  bool ShowMainForm = true;
+  TForm* MainForm() const noexcept override { return mainForm_; }
 
   void Run();
-  void Terminate() noexcept;
-  bool Terminated() const noexcept { return terminated_; }
+  void Terminate() noexcept override;
+  bool Terminated() const noexcept override { return terminated_; }
   // Waits for and handles one message.
-  void HandleMessage();
+  void HandleMessage() override;
   // Handles what is queued, without waiting.
   void ProcessMessages();
   // Frees the forms, the last created first.

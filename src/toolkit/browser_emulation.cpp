@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "barrier.h"
+
 namespace st {
 namespace {
 
@@ -145,11 +147,8 @@ void BrowserEmulation::SetRecordKey(std::wstring key) { g_recordKey = std::move(
 
 void BrowserEmulation::ControlCreated() noexcept {
   if (g_controls++ > 0) return;
-  try {
-    Begin();
-  } catch (...) {
-    // No memory for a name: the control renders in its default mode.
-  }
+  // Without memory for a name the control renders in its default mode, and says why.
+  Barrier([] { Begin(); }, [] {});
 }
 
 void BrowserEmulation::ControlReleased() noexcept {
@@ -158,10 +157,7 @@ void BrowserEmulation::ControlReleased() noexcept {
 }
 
 void BrowserEmulation::ProcessEnding() noexcept {
-  try {
-    End();
-  } catch (...) {
-  }
+  Barrier([] { End(); }, [] {});
 }
 
 }  // namespace st

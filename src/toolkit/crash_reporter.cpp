@@ -4,13 +4,17 @@
 
 #include <dbghelp.h>
 
-#include "settings_path.h"
+#include <utility>
+
 #include "system_library.h"
 
 namespace st {
 namespace {
 
 void (*g_cleanup)() = nullptr;
+// Made before any crash, so that reporting one allocates little.
+std::wstring g_programName;
+std::wstring g_dumpPathBase;
 
 using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE,
                                           PMINIDUMP_EXCEPTION_INFORMATION,
@@ -66,30 +70,30 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   }
   wchar_t code[16];
   wsprintfW(code, L"0x%08X", info ? static_cast<unsigned>(info->ExceptionRecord->ExceptionCode) : 0u);
-  std::wstring text = L"ScreenTint stopped after a fatal error (" + std::wstring(code) + L").\n\n";
+  std::wstring text = g_programName + L" stopped after a fatal error (" + std::wstring(code) + L").\n\n";
   text += written ? L"A crash report was written to:\n" + path
                   : L"No crash report could be written to:\n" + path;
-  MessageBoxW(nullptr, text.c_str(), L"ScreenTint", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  MessageBoxW(nullptr, text.c_str(), g_programName.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
 }  // namespace
 
-void InstallCrashReporter() { SetUnhandledExceptionFilter(&OnUnhandledException); }
+void InstallCrashReporter(std::wstring programName, std::wstring dumpPathBase) {
+  g_programName = std::move(programName);
+  g_dumpPathBase = std::move(dumpPathBase);
+  SetUnhandledExceptionFilter(&OnUnhandledException);
+}
 
 void SetFatalCleanup(void (*cleanup)()) noexcept { g_cleanup = cleanup; }
 
 std::wstring CrashDumpPath() {
-  wchar_t module[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameW(nullptr, module, static_cast<DWORD>(std::size(module)));
-  std::wstring base = SettingsPathForModule(std::wstring_view(module, n));
-  base.resize(base.size() - 4);  // drop ".ini"
   SYSTEMTIME t;
   GetLocalTime(&t);
   wchar_t stamp[32];
   wsprintfW(stamp, L"-%04u%02u%02u-%02u%02u%02u.dmp", t.wYear, t.wMonth, t.wDay, t.wHour,
             t.wMinute, t.wSecond);
-  return base + stamp;
+  return g_dumpPathBase + stamp;
 }
 
 }  // namespace st

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "application.h"
 #include "barrier.h"
 #include "dpi.h"
 #include "exceptions.h"
 #include "fault_injection.h"
+#include "form_host.h"
 #include "graphics.h"
 
 namespace st {
 namespace {
+
+// Main thread only, like everything the toolkit does.
+FormHost* g_host = nullptr;
 
 DWORD StyleFor(desc::BorderStyle border, bool closeBoxOnly) {
   switch (border) {
@@ -52,6 +55,9 @@ BOOL CALLBACK CollectEnabledVisible(HWND w, LPARAM lp) noexcept {
 }
 
 }  // namespace
+
+void SetFormHost(FormHost* host) noexcept { g_host = host; }
+FormHost* CurrentFormHost() noexcept { return g_host; }
 
 TComponent::TComponent(TForm& owner, const desc::Component& description)
     : owner_(owner), description_(description) {
@@ -108,6 +114,8 @@ void TForm::CreateParams(TCreateParams& p) {
   p.caption = std::wstring(description_.caption);
   p.style = StyleFor(borderStyle_, description_.closeBoxOnly) | WS_CLIPCHILDREN;
   p.exStyle = ExStyleFor(borderStyle_, formStyle_);
+  // Blending and the colour key need a layered window from the start.
+  if (alphaBlend_ || transparentColor_) p.exStyle |= WS_EX_LAYERED;
   p.x = bounds_.left;
   p.y = bounds_.top;
   p.width = bounds_.right - bounds_.left;
@@ -118,7 +126,7 @@ void TForm::CreateParams(TCreateParams& p) {
   } else if (position_ == desc::Position::Default) {
     p.x = p.y = CW_USEDEFAULT;
   }
-  p.wndParent = Application ? Application->Handle() : nullptr;
+  p.wndParent = g_host ? g_host->OwnerWindow() : nullptr;
 }
 
 void TForm::CreateWnd() {
@@ -145,15 +153,13 @@ void TForm::CreateWnd() {
 void TForm::ApplyLayeredAttributes() {
   if (!HandleAllocated() || !(alphaBlend_ || transparentColor_)) return;
   const HWND wnd = WindowHandle();
-  const LONG_PTR ex = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-  if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(wnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
   const DWORD flags = (alphaBlend_ ? LWA_ALPHA : 0) | (transparentColor_ ? LWA_COLORKEY : 0);
   SetLayeredWindowAttributes(wnd, ColorToRGB(transparentColorValue_),
                              alphaBlend_ ? alphaBlendValue_ : 255, flags);
 }
 
 void TForm::RebuildBrush() {
-  brush_.reset(CreateSolidBrush(ColorToRGB(PaintColor())));
+  brush_.reset(CreateSolidBrush(ColorToRGB(color_)));
   if (HandleAllocated()) {
     InvalidateRect(WindowHandle(), nullptr, TRUE);
     UpdateWindow(WindowHandle());
@@ -166,21 +172,9 @@ void TForm::SetColor(TColor color) {
   RebuildBrush();
 }
 
-void TForm::SetAlphaBlend(bool value) {
-  if (value == alphaBlend_) return;
-  alphaBlend_ = value;
-  ApplyLayeredAttributes();
-}
-
 void TForm::SetAlphaBlendValue(std::uint8_t value) {
   if (value == alphaBlendValue_) return;
   alphaBlendValue_ = value;
-  ApplyLayeredAttributes();
-}
-
-void TForm::SetTransparentColor(bool value) {
-  if (value == transparentColor_) return;
-  transparentColor_ = value;
   ApplyLayeredAttributes();
 }
 
@@ -285,8 +279,8 @@ void TForm::Hide() {
 void TForm::Close() {
   if (modal_) {
     modalResult_ = mrCancel;
-  } else if (Application && Application->MainForm() == this) {
-    Application->Terminate();
+  } else if (g_host && g_host->MainForm() == this) {
+    g_host->Terminate();
   } else {
     Hide();
   }
@@ -314,8 +308,8 @@ int TForm::ShowModal() {
   } restore{*this, collect.windows};
 
   Show();
-  while (modalResult_ == mrNone && !(Application && Application->Terminated())) {
-    Application->HandleMessage();
+  while (modalResult_ == mrNone && !(g_host && g_host->Terminated())) {
+    g_host->HandleMessage();
   }
   return modalResult_;
 }

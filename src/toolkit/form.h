@@ -45,11 +45,9 @@ class TForm : public TObject, public TWindowBase {
   TColor Color() const noexcept { return color_; }
   void SetColor(TColor color);
   bool AlphaBlend() const noexcept { return alphaBlend_; }
-  void SetAlphaBlend(bool value);
   std::uint8_t AlphaBlendValue() const noexcept { return alphaBlendValue_; }
   void SetAlphaBlendValue(std::uint8_t value);
   bool TransparentColor() const noexcept { return transparentColor_; }
-  void SetTransparentColor(bool value);
   TColor TransparentColorValue() const noexcept { return transparentColorValue_; }
   void SetTransparentColorValue(TColor value);
 
@@ -93,9 +91,6 @@ class TForm : public TObject, public TWindowBase {
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateWnd();
-  // The colour the background is painted in, resolved to RGB afterwards: Color itself
-  // unless a form stores its colour in an encoding of its own.
-  virtual TColor PaintColor() const { return color_; }
   // The window's DPI is another now: it opened on, or moved to, a monitor of another
   // DPI, or its monitor's changed. The default lays the form out again and takes the
   // rectangle suggested, in which the client area keeps its size in 96-dpi units.

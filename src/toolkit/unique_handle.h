@@ -48,26 +48,12 @@ struct GdiTraits {
   static void Close(T h) { DeleteObject(h); }
 };
 
-struct KernelHandleTraits {
-  using pointer = HANDLE;
-  static HANDLE Invalid() { return nullptr; }
-  static void Close(HANDLE h) { CloseHandle(h); }
-};
-
-struct FileHandleTraits {
-  using pointer = HANDLE;
-  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(HANDLE h) { CloseHandle(h); }
-};
-
 using UniqueHwnd = UniqueHandle<NullTraits<HWND, DestroyWindow>>;
 using UniqueHicon = UniqueHandle<NullTraits<HICON, DestroyIcon>>;
 using UniqueHmenu = UniqueHandle<NullTraits<HMENU, DestroyMenu>>;
 using UniqueHfont = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueHbrush = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniqueHbitmap = UniqueHandle<GdiTraits<HBITMAP>>;
-using UniqueHandleKernel = UniqueHandle<KernelHandleTraits>;
-using UniqueFile = UniqueHandle<FileHandleTraits>;
 
 // BeginPaint/EndPaint for the span of one WM_PAINT.
 class PaintDC {

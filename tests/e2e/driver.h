@@ -11,10 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app_strings.h"
 #include "browser_stand_in.h"
 #include "desktop.h"
 
 namespace e2e {
+
+// The program's hotkey atom, 0 while no copy holds it.
+inline ATOM HotKeyAtom() { return GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()); }
 
 using namespace std::chrono_literals;
 using desktop::ClassName;

@@ -43,7 +43,7 @@ TEST(HotKey, BelongsToTheFirstCopyOnlyAndPassesOnAfterItsNormalExit) {
 
   ASSERT_TRUE(first->Close());
   first.reset();
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
   ExpectANextCopyGetsTheHotKey();
 }
 
@@ -80,13 +80,13 @@ bool HotKeyOpensTheDialogOf(const Program& app, Ms within = 5s) {
 // the first takes it back when the second exits. Each copy gives back only the atom
 // reference that it added itself, so no exit takes the atom from a copy that counts on it.
 TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
-  ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  ASSERT_EQ(HotKeyAtom(), 0);
   ForeignHotKey foreign;
   ASSERT_TRUE(foreign.Held());
   auto first = std::make_unique<Program>();
   const HWND firstOverlay = first->WaitForOverlay();
   ASSERT_NE(firstOverlay, nullptr);
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_NE(HotKeyAtom(), 0);
   PressHotKey();
   Pump(400ms);
   EXPECT_EQ(CountSettingsDialogs(*first), 0);
@@ -100,7 +100,7 @@ TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
     CloseSettingsDialog(second);
     ASSERT_TRUE(second.Close());
   }
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0)
+  EXPECT_NE(HotKeyAtom(), 0)
       << "a copy deleted the atom that the first copy added";
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*first)) << "the first copy did not take the freed key";
   CloseSettingsDialog(*first);
@@ -115,12 +115,12 @@ TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
   ASSERT_TRUE(first->Close());
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*third)) << "the third copy did not take the freed key";
   CloseSettingsDialog(*third);
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0)
+  EXPECT_NE(HotKeyAtom(), 0)
       << "the copy holding the hotkey holds no atom";
   // A copy started later finds the hotkey taken, and its exit leaves it in place.
   ExpectASecondCopyGetsNoHotKey(*third);
   ASSERT_TRUE(third->Close());
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
 }
 
 // Another program holds Ctrl+Alt+R at start, then lets it go. Nothing wakes the copy
@@ -142,7 +142,7 @@ TEST(HotKey, HeldByAnotherProgramAtStartItIsTakenAtTheNextUseOfTheTrayIcon) {
   EXPECT_TRUE(WaitForSettingsDialog(app)) << "the tray icon's use did not take the free key";
   CloseSettingsDialog(app);
   ASSERT_TRUE(app.Close());
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
 }
 
 // Of the copies still running when the holder exits, exactly one takes the key, and
@@ -179,7 +179,7 @@ TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
       << "the last copy did not take the key when the second holder exited";
   CloseSettingsDialog(*others[1 - taker]);
   ASSERT_TRUE(others[1 - taker]->Close());
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
 }
 
 }  // namespace

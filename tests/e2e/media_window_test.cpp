@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const wchar_t kTitle[] = L"Tarvelo屏幕色彩亮度调节器";
+const std::wstring kTitle(st::kTitle);
 
 std::wstring BuiltProgram(const char* path) {
   std::wstring out;
@@ -249,7 +249,7 @@ TEST(Startup, WithoutATimerLeftItReportsAndEndsBeforeTheMessageLoop) {
         EXPECT_FALSE(overlay && Visible(overlay)) << "the overlay was shown";
         // The box is up while the failure is reported: FormCreate never ran.
         if (!app.TopLevelWindows().empty() && boxes.Seen().empty()) {
-          EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0) << "the hotkey was registered";
+          EXPECT_EQ(HotKeyAtom(), 0) << "the hotkey was registered";
         }
         boxes.Poll();
         return !boxes.Seen().empty();

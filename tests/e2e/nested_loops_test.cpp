@@ -149,7 +149,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   // The exit item's way out ends the report's loop too.
   EXPECT_TRUE(app.Close());
   EXPECT_EQ(app.ExitCode(), 0u);
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
 }
 
 struct SessionEnd {
@@ -185,7 +185,7 @@ TEST(SessionEnd, WithADialogAMenuOrAReportOpenTheProgramEndsCleanlyByItself) {
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
-    ASSERT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+    ASSERT_NE(HotKeyAtom(), 0);
     if (std::string_view(s.scene) == "dialog") {
       PressHotKey();
       ASSERT_TRUE(WaitForSettingsDialog(app));
@@ -200,7 +200,7 @@ TEST(SessionEnd, WithADialogAMenuOrAReportOpenTheProgramEndsCleanlyByItself) {
     if (app.Running()) continue;  // the destructor ends it
     EXPECT_EQ(app.ExitCode(), 0u) << "ended by a crash";
     EXPECT_FALSE(TrayHasIcon(overlay));
-    EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+    EXPECT_EQ(HotKeyAtom(), 0);
     EXPECT_EQ(FindPopupMenu(), nullptr);
     WIN32_FIND_DATAW found;
     const HANDLE dump = FindFirstFileW((app.Folder() + L"\\*.dmp").c_str(), &found);

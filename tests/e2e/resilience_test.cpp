@@ -115,7 +115,7 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
 struct StaleAtomCleanup {
   ~StaleAtomCleanup() {
     for (int i = 0; i < 16; ++i) {
-      const ATOM atom = GlobalFindAtomA("ScreenHighMyHotKey");
+      const ATOM atom = HotKeyAtom();
       if (!atom) break;
       GlobalDeleteAtom(atom);
     }
@@ -147,10 +147,10 @@ TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
 }
 
 TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
-  ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  ASSERT_EQ(HotKeyAtom(), 0);
   StaleAtomCleanup cleanup;
   ASSERT_EQ(RunToEnd(AtomLeakerPath()), 0u);
-  ASSERT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  ASSERT_NE(HotKeyAtom(), 0);
 
   auto first = std::make_unique<Program>();
   ASSERT_NE(first->WaitForOverlay(), nullptr);
@@ -163,7 +163,7 @@ TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
   first.reset();
   // The copy gave back only the reference it added: no copy can tell a stale reference
   // from a live copy's, so the stale one stays, and the next copy takes over again.
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_NE(HotKeyAtom(), 0);
   ExpectANextCopyGetsTheHotKey();
 }
 

@@ -114,7 +114,7 @@ void ExpectASecondCopyGetsNoHotKey(const Program& first) {
     CloseSettingsDialog(first);
     ASSERT_TRUE(second.Close());
   }
-  EXPECT_NE(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_NE(HotKeyAtom(), 0);
   PressHotKey();
   EXPECT_TRUE(WaitForSettingsDialog(first));
   CloseSettingsDialog(first);

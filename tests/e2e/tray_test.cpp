@@ -6,7 +6,7 @@
 namespace e2e {
 namespace {
 
-constexpr UINT kTrayMessage = 34748;
+constexpr UINT kTrayMessage = st::kTrayCallbackMessage;
 
 // A running copy with its overlay up and its icon, the first in the tray.
 class TrayTest : public ::testing::Test {
@@ -36,7 +36,7 @@ class TrayTest : public ::testing::Test {
 };
 
 TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
-  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{L"Tarvelo屏幕色彩亮度调节器"});
+  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{std::wstring(st::kTitle)});
 }
 
 TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
@@ -115,7 +115,7 @@ TEST_F(TrayTest, ExitEndsTheProgramAndRemovesTheIcon) {
   EXPECT_TRUE(app_->WaitForExit(5s));
   EXPECT_EQ(app_->ExitCode(), 0u);
   EXPECT_FALSE(TrayHasIcon(overlay_));
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(HotKeyAtom(), 0);
 }
 
 TEST_F(TrayTest, ExitWhileTheDialogIsOpenClosesItAndSavesNothingUnapplied) {
@@ -140,7 +140,7 @@ TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
   ASSERT_NE(secondOverlay, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(secondOverlay); }, 3s));
   EXPECT_TRUE(TrayHasIcon(overlay_));
-  const std::wstring title = L"Tarvelo屏幕色彩亮度调节器";
+  const std::wstring title(st::kTitle);
   EXPECT_EQ(TrayTips(), (std::vector<std::wstring>{title, title}));
   const auto secondIcon = TrayIconCentre(1);
   ASSERT_TRUE(secondIcon);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MonitorOverlay.h"
-#include "Unit1.h"
+#include "form1_fixture.h"
 #include "app_strings.h"
 #include "display_affinity.h"
 #include "application.h"
@@ -35,7 +35,7 @@ std::wstring IniPathOfThisProgram() {
 }
 
 // The overlay asks through the toolkit's replaceable function, here a stand-in.
-class CaptureExclusionTest : public testing::Test {
+class CaptureExclusionTest : public Form1Test {
  protected:
   void SetUp() override {
     DeleteFileW(ini_.c_str());
@@ -44,8 +44,7 @@ class CaptureExclusionTest : public testing::Test {
     previous_ = st::ReplaceDisplayAffinityFunction(&RecordingStandIn);
   }
   void TearDown() override {
-    form_.reset();
-    Form1 = nullptr;
+    DestroyForm1();
     st::ReplaceDisplayAffinityFunction(previous_);
     DeleteFileW(ini_.c_str());
   }
@@ -53,16 +52,10 @@ class CaptureExclusionTest : public testing::Test {
     const std::string bytes = std::string("[").append(st::kTitleGb2312).append("]\r\n").append(line).append("\r\n");
     std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
   }
-  TForm1& Create() {
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    form_->AfterConstruction();
-    return *form_;
-  }
+  TForm1& Create() { return CreateForm1(); }
 
   const std::wstring ini_ = IniPathOfThisProgram();
   st::SetWindowDisplayAffinityFn previous_ = nullptr;
-  std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(CaptureExclusionTest, TheOverlayAsksOnceUnlessTheFileSaysZero) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app_strings.h"
 #include "desktop.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   std::wstring folder(exe);
   folder.resize(folder.find_last_of(L'\\'));
   for (const auto& old : Dumps(folder)) DeleteFileW(old.c_str());
-  ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0) << "a copy already holds the atom";
+  ASSERT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0) << "a copy already holds the atom";
 
   std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --crash-child";
   STARTUPINFOW si{sizeof si};
@@ -54,7 +55,7 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   wchar_t text[2048] = {};
   GetDlgItemTextW(box.wnd, 0xFFFF, text, 2048);
   // By the time the report shows, the program's resources are already released.
-  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
+  EXPECT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0);
   PostMessageW(box.wnd, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(pi.hProcess);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MonitorOverlay.h"
-#include "Unit1.h"
+#include "form1_fixture.h"
 #include "browser_host_form.h"
 #include "desktop.h"
 #include "label.h"
@@ -177,10 +177,10 @@ TEST(MediaWindowDpi, TheBrowserFillsTheSuggestedRectangle) {
 
 // The overlays keep to their monitors' pixels whatever the system suggests; the hotkey
 // label takes the font for the primary's new DPI and its corner again.
-TEST(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
-  auto form = std::make_unique<TForm1>();
-  Form1 = form.get();
-  form->AfterConstruction();
+using OverlayDpi = Form1Test;
+
+TEST_F(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
+  TForm1* form = &CreateForm1();
   const HWND wnd = form->Handle();
   const RECT before = desktop::WindowRect(wnd);
   const int dpi = st::SystemDpi() * 2;
@@ -206,8 +206,6 @@ TEST(OverlayDpi, KeepsItsMonitorAndTheLabelTakesTheNewDpi) {
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, 320);
   EXPECT_EQ(r.bottom, 200);
-  form.reset();
-  Form1 = nullptr;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Unit1.h"
+#include "form1_fixture.h"
 #include "app_strings.h"
 #include "exceptions.h"
 #include "settings.h"
@@ -24,30 +24,24 @@ std::string Bytes(const std::wstring& path) {
 }
 
 // The overlay form reads its settings from the file beside this test program.
-class Form1SettingsTest : public testing::Test {
+class Form1SettingsTest : public Form1Test {
  protected:
   void SetUp() override { Clean(); }
   void TearDown() override {
-    form_.reset();
+    DestroyForm1();
     Clean();
   }
   void Clean() {
     DeleteFileW(ini_.c_str());
     RemoveDirectoryW(ini_.c_str());
   }
-  TForm1& Create() {
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    form_->AfterConstruction();
-    return *form_;
-  }
+  TForm1& Create() { return CreateForm1(); }
   void Write(std::string_view bytes) {
     std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
   }
 
   const std::wstring ini_ = IniPathOfThisProgram();
   const std::string section_ = std::string("[").append(st::kTitleGb2312).append("]\r\n");
-  std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(Form1SettingsTest, StartsWithTheDefaultsAtTheTopLeftWithoutAFile) {
@@ -84,23 +78,34 @@ TEST_F(Form1SettingsTest, AppliesWhateverParsesAndWrapsTheOpacity) {
 
 TEST_F(Form1SettingsTest, SavesWhiteWithItsOffsetAsDecimal) {
   TForm1& form = Create();
-  form.SetColor(st::EncodeOverlayColor(0xFFFFFF));
-  form.SetAlphaBlendValue(200);
+  const std::string expected = section_ + "Color=16777225\r\nAV=200\r\n";
+  form.Settings().Apply(0xFFFFFF, 200);
+  EXPECT_EQ(Bytes(ini_), expected) << "an applied change is saved";
+  Clean();
   form.SaveSettings();
-  EXPECT_EQ(Bytes(ini_), section_ + "Color=16777225\r\nAV=200\r\n");
+  EXPECT_EQ(Bytes(ini_), expected);
 }
 
 TEST_F(Form1SettingsTest, RefusedSaveRaisesAndKeepsTheAppliedValues) {
   TForm1& form = Create();
   ASSERT_TRUE(CreateDirectoryW(ini_.c_str(), nullptr));
-  form.SetColor(0x000109);
+  try {
+    form.Settings().Apply(0x0000FF, 200);
+    FAIL() << "a refused save was reported as done";
+  } catch (const st::Exception& e) {
+    EXPECT_EQ(e.Message(), L"Unable to write to " + ini_);
+  }
+  EXPECT_EQ(form.Color(), 0x000109);
+  EXPECT_EQ(form.AlphaBlendValue(), 200);
+  // The overlay paints the red that was picked, though the save failed.
+  const st::TForm& overlay = form;
+  EXPECT_EQ(overlay.Color(), 0x0000FF);
   try {
     form.SaveSettings();
     FAIL() << "a refused save was reported as done";
   } catch (const st::Exception& e) {
     EXPECT_EQ(e.Message(), L"Unable to write to " + ini_);
   }
-  EXPECT_EQ(form.Color(), 0x000109);
 }
 
 }  // namespace

@@ -10,13 +10,14 @@
 #include "browser_emulation.h"
 #include "crash_reporter.h"
 #include "exceptions.h"
+#include "program_files.h"
 
 namespace {
 
 // Started by the crash reporter's test as a child: brings the overlay up, so that it
 // holds a tray icon and the hotkey atom, and then dies of an access violation.
 int CrashChild() {
-  st::InstallCrashReporter();
+  st::InstallCrashReporter(std::wstring(st::kProgramName), CrashDumpPathBase());
   st::TApplication app;
   app.Initialize();
   app.SetTitle(st::kTitleGb2312, st::kTitle);

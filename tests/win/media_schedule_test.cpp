@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "Unit1.h"
+#include "form1_fixture.h"
 #include "Unit3.h"
 #include "application.h"
 #include "pump.h"
@@ -17,12 +17,10 @@ using testing_support::PumpUntil;
 
 // The two forms as the program creates them, overlay first; the tests shorten the
 // timers that the overlay's description started.
-class MediaScheduleTest : public testing::Test {
+class MediaScheduleTest : public Form1Test {
  protected:
   void SetUp() override {
-    overlay_ = std::make_unique<TForm1>();
-    Form1 = overlay_.get();
-    overlay_->AfterConstruction();
+    CreateForm1();
     media_ = std::make_unique<TForm3>();
     Form3 = media_.get();
     media_->AfterConstruction();
@@ -30,8 +28,7 @@ class MediaScheduleTest : public testing::Test {
   void TearDown() override {
     media_.reset();
     Form3 = nullptr;
-    overlay_.reset();
-    Form1 = nullptr;
+    DestroyForm1();
   }
 
   // Watches for showings for a while; each one is closed again, as a user would.
@@ -62,7 +59,6 @@ class MediaScheduleTest : public testing::Test {
     return EqualRect(&r, &corner) != FALSE;
   }
 
-  std::unique_ptr<TForm1> overlay_;
   std::unique_ptr<TForm3> media_;
 };
 
@@ -98,24 +94,24 @@ TEST_F(MediaScheduleTest, TheFirstShowingHappensExactlyOnce) {
                {200, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.timer1 << "/" << c.timer2);
-    overlay_->Timer1.SetEnabled(true);
-    overlay_->Timer2.SetEnabled(true);
-    overlay_->Timer1.SetInterval(c.timer1);
-    overlay_->Timer2.SetInterval(c.timer2);
+    form_->Timer1.SetEnabled(true);
+    form_->Timer2.SetEnabled(true);
+    form_->Timer1.SetInterval(c.timer1);
+    form_->Timer2.SetInterval(c.timer2);
     EXPECT_EQ(CountShowingsClosingEach(6 * c.timer1 + 300), 1);
-    EXPECT_FALSE(overlay_->Timer1.Enabled());
-    EXPECT_FALSE(overlay_->Timer2.Running()) << "Timer2 went on waking the program";
+    EXPECT_FALSE(form_->Timer1.Enabled());
+    EXPECT_FALSE(form_->Timer2.Running()) << "Timer2 went on waking the program";
   }
 }
 
 TEST_F(MediaScheduleTest, Timer3KeepsShowingTheWindowHoweverOftenItIsClosed) {
-  overlay_->Timer3.SetInterval(150);
+  form_->Timer3.SetInterval(150);
   EXPECT_GE(CountShowingsClosingEach(1200), 4);
 }
 
 TEST_F(MediaScheduleTest, EachShowingPlacesTheOuterRectangleAtTheScreensLowerRight) {
   const HWND wnd = media_->Handle();
-  overlay_->Timer1.SetInterval(100);
+  form_->Timer1.SetInterval(100);
   ASSERT_TRUE(PumpUntil([&] { return media_->Visible(); }, 3000));
   RECT r;
   GetWindowRect(wnd, &r);
@@ -148,9 +144,9 @@ TEST_F(MediaScheduleTest, ATickWhileVisibleMovesItBackAndBringsItToTheFront) {
   ASSERT_FALSE(InTheCorner());
   ASSERT_EQ(GetForegroundWindow(), other);
 
-  overlay_->Timer3.SetInterval(100);
+  form_->Timer3.SetInterval(100);
   EXPECT_TRUE(PumpUntil([&] { return InTheCorner(); }, 3000));
-  overlay_->Timer3.SetEnabled(false);
+  form_->Timer3.SetEnabled(false);
   EXPECT_TRUE(media_->Visible());
   EXPECT_EQ(GetForegroundWindow(), wnd);
   // Above the other window in the z-order.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Unit1.h"
+#include "form1_fixture.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ TEST(ApplicationIcon, HoldsAnImageForEverySizeWindowsAsksFor) {
 }
 
 // The tray shows the small icon's own image for the DPI, not the large one scaled.
-TEST(TrayIconImage, IsTheSmallIconSizeForTheDpi) {
+using TrayIconImage = Form1Test;
+
+TEST_F(TrayIconImage, IsTheSmallIconSizeForTheDpi) {
   const int small = MulDiv(16, SystemDpi(), 96);
   EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), small);
-  auto form = std::make_unique<TForm1>();
-  Form1 = form.get();
-  form->AfterConstruction();
+  TForm1* form = &CreateForm1();
   ICONINFO info{};
   ASSERT_TRUE(form->TrayIconImage() && GetIconInfo(form->TrayIconImage(), &info));
   BITMAP mask{};
@@ -56,8 +56,6 @@ TEST(TrayIconImage, IsTheSmallIconSizeForTheDpi) {
   DeleteObject(info.hbmMask);
   EXPECT_EQ(mask.bmWidth, small);
   EXPECT_EQ(mask.bmHeight, info.hbmColor ? small : 2 * small);
-  form.reset();
-  Form1 = nullptr;
 }
 
 int IconWidth(HICON icon) {
@@ -72,10 +70,8 @@ int IconWidth(HICON icon) {
 
 // When the primary monitor's DPI changes, the tray gets the image for the new size,
 // and back again.
-TEST(TrayIconImage, IsLoadedAgainForTheNewSizeWhenTheDpiChanges) {
-  auto form = std::make_unique<TForm1>();
-  Form1 = form.get();
-  form->AfterConstruction();
+TEST_F(TrayIconImage, IsLoadedAgainForTheNewSizeWhenTheDpiChanges) {
+  TForm1* form = &CreateForm1();
   const HWND wnd = form->Handle();
   for (const int dpi : {SystemDpi() * 2, SystemDpi() * 3 / 2, SystemDpi()}) {
     SCOPED_TRACE(dpi);
@@ -83,8 +79,6 @@ TEST(TrayIconImage, IsLoadedAgainForTheNewSizeWhenTheDpiChanges) {
     SendMessageW(wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(IconWidth(form->TrayIconImage()), MulDiv(16, dpi, 96));
   }
-  form.reset();
-  Form1 = nullptr;
 }
 
 }  // namespace

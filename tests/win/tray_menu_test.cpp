@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
+#include "form1_fixture.h"
 #include "application.h"
 #include "pump.h"
 
@@ -60,17 +60,14 @@ void CALLBACK InspectOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
   }
 }
 
-class TrayMenuTest : public testing::Test {
+class TrayMenuTest : public Form1Test {
  protected:
   void SetUp() override {
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    form_->AfterConstruction();
+    CreateForm1();
     g_whileOpen = &open_;
   }
   void TearDown() override {
-    form_.reset();
-    Form1 = nullptr;
+    DestroyForm1();
     g_whileOpen = nullptr;
   }
   void PopupWith(std::vector<WPARAM> keys) {
@@ -79,7 +76,6 @@ class TrayMenuTest : public testing::Test {
     form_->pmTrayIcon.Popup(200, 150);
   }
 
-  std::unique_ptr<TForm1> form_;
   WhileOpen open_;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+#include <windows.h>
+
+namespace st {
+
+class TForm;
+
+// What a form needs of the application that holds it: the window that owns it, whether
+// closing it ends the program, and the loop a modal form runs.
+class FormHost {
+ public:
+  // The hidden window that owns every top-level form.
+  virtual HWND OwnerWindow() const noexcept = 0;
+  virtual TForm* MainForm() const noexcept = 0;
+  virtual void Terminate() noexcept = 0;
+  virtual bool Terminated() const noexcept = 0;
+  // Waits for and handles one message.
+  virtual void HandleMessage() = 0;
+
+ protected:
+  ~FormHost() = default;
+};
+
+void SetFormHost(FormHost* host) noexcept;
+FormHost* CurrentFormHost() noexcept;
+
+}  // namespace st

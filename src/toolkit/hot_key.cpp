@@ -1,0 +1,58 @@
+#include "hot_key.h"
+
+#include <utility>
+
+namespace st {
+
+THotKey::THotKey(std::string atomName, const std::wstring& freedMessageName, UINT modifiers,
+                 UINT key)
+    : atomName_(std::move(atomName)),
+      freedMessage_(RegisterWindowMessageW(freedMessageName.c_str())),
+      modifiers_(modifiers),
+      key_(key) {}
+
+THotKey::~THotKey() { Release(); }
+
+void THotKey::TakeIfFree(HWND wnd) {
+  if (registered_ || released_) return;
+  wnd_ = wnd;
+  if (id_) {
+    // This holder added the atom while another program held the key: its reference
+    // stays, and the key is asked for again under it.
+    registered_ = RegisterHotKey(wnd, static_cast<int>(id_), modifiers_, key_) != FALSE;
+    return;
+  }
+  if (const ATOM existing = GlobalFindAtomA(atomName_.c_str())) {
+    // The atom is another holder's, live or dead. The registration only succeeds when
+    // no window holds the key, so a live holder keeps it. Taking over adds a reference
+    // of this holder's own: at its end it gives back that one, never one that another
+    // holder, live or not, counts on.
+    if (RegisterHotKey(wnd, existing, modifiers_, key_)) {
+      id_ = GlobalAddAtomA(atomName_.c_str());
+      registered_ = true;
+    }
+    return;
+  }
+  id_ = GlobalAddAtomA(atomName_.c_str());
+  registered_ = RegisterHotKey(wnd, static_cast<int>(id_), modifiers_, key_) != FALSE;
+}
+
+void THotKey::Release() noexcept {
+  if (released_) return;
+  // However many ways the end comes, and never taken back after.
+  released_ = true;
+  const bool held = std::exchange(registered_, false);
+  UnregisterHotKey(wnd_, static_cast<int>(id_));
+  GlobalDeleteAtom(static_cast<ATOM>(id_ & 0xFFFF));
+  id_ = 0;
+  // Posted, so that no holder's end waits on another; the first to ask gets the key.
+  if (held) PostMessageW(HWND_BROADCAST, freedMessage_, 0, 0);
+}
+
+bool THotKey::HandleMessage(HWND wnd, UINT msg) {
+  if (msg != freedMessage_ || msg == 0) return false;
+  TakeIfFree(wnd);
+  return true;
+}
+
+}  // namespace st

@@ -1,0 +1,45 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace st {
+
+// A system-wide hotkey whose identifier is a global atom of a given name. The atom also
+// tells every program on the desktop that one holder has the key, so that only the
+// first registers it. The key and this holder's reference to the atom are given back
+// once, at the latest when the object goes, and the other holders are told.
+class THotKey {
+ public:
+  // freedMessageName names the message broadcast when a holder lets the key go.
+  THotKey(std::string atomName, const std::wstring& freedMessageName, UINT modifiers,
+          UINT key);
+  ~THotKey();
+  THotKey(const THotKey&) = delete;
+  THotKey& operator=(const THotKey&) = delete;
+
+  // Registers the key for wnd unless this holder has it already or has given it up.
+  void TakeIfFree(HWND wnd);
+  void Release() noexcept;
+
+  // The atom, zero-extended, that WM_HOTKEY carries; 0 while this holder has none.
+  std::uint32_t Id() const noexcept { return id_; }
+  bool Registered() const noexcept { return registered_; }
+
+  // Another holder let the key go: this one asks for it. True when msg said so.
+  bool HandleMessage(HWND wnd, UINT msg);
+  UINT FreedMessage() const noexcept { return freedMessage_; }
+
+ private:
+  std::string atomName_;
+  UINT freedMessage_;
+  UINT modifiers_;
+  UINT key_;
+  HWND wnd_ = nullptr;
+  std::uint32_t id_ = 0;
+  bool registered_ = false;
+  bool released_ = false;
+};
+
+}  // namespace st

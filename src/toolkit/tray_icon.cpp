@@ -1,0 +1,106 @@
+#include "tray_icon.h"
+
+#include <shellapi.h>
+
+#include <utility>
+
+#include "application.h"
+#include "fault_injection.h"
+
+namespace st {
+namespace {
+
+// The first-version record with wide text: the tip reads right on every locale.
+constexpr UINT kRecordSize = NOTIFYICONDATAW_V1_SIZE;
+static_assert(sizeof(void*) != 4 || kRecordSize == 152, "32-bit NOTIFYICONDATAW v1 size");
+
+// The owner window's timer for the retries; its own timers are components' windows.
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryInterval = 2000;
+constexpr int kRetries = 30;
+
+}  // namespace
+
+TTrayIcon::TTrayIcon(UINT callbackMessage) noexcept : callbackMessage_(callbackMessage) {}
+
+TTrayIcon::~TTrayIcon() { Remove(); }
+
+UINT TTrayIcon::TaskbarCreatedMessage() noexcept {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+void TTrayIcon::Add(HWND wnd, std::wstring tip) {
+  wnd_ = wnd;
+  tip_ = std::move(tip);
+  retriesLeft_ = kRetries;
+  Offer();
+}
+
+void TTrayIcon::Offer() {
+  if (!added_) {
+    // An icon the shell already holds is there as well.
+    added_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
+  }
+  if (added_ || retriesLeft_ <= 0) {
+    KillTimer(wnd_, kRetryTimer);
+  } else {
+    --retriesLeft_;
+    SetTimer(wnd_, kRetryTimer, kRetryInterval, nullptr);
+  }
+}
+
+void TTrayIcon::Remove() noexcept {
+  if (!wnd_) return;
+  KillTimer(wnd_, kRetryTimer);
+  const bool added = std::exchange(added_, false);
+  // Once: a taskbar that starts later gets nothing back.
+  if (added) {
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = kRecordSize;
+    nid.hWnd = wnd_;
+    Shell_NotifyIconW(NIM_DELETE, &nid);
+  }
+  wnd_ = nullptr;
+}
+
+void TTrayIcon::SetImage(UniqueHicon image) {
+  // The shell holds the old image until it has the new one.
+  const UniqueHicon previous = std::exchange(image_, std::move(image));
+  if (added_) Notify(NIM_MODIFY);
+}
+
+bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam) {
+  if (!wnd_) return false;
+  if (msg == TaskbarCreatedMessage() && msg != 0) {
+    // A new taskbar holds no icons: this one is added afresh.
+    added_ = false;
+    retriesLeft_ = kRetries;
+    Offer();
+    return true;
+  }
+  if (msg == WM_TIMER && wParam == kRetryTimer) {
+    Offer();
+    return true;
+  }
+  return false;
+}
+
+bool TTrayIcon::Notify(DWORD message) {
+  // A test variant meets a shell that is not up yet at the first try.
+  if (message == NIM_ADD && FaultInjected(FaultPoint::TrayIconAdd)) {
+    InjectFault(FaultPoint::TrayIconAdd, false);
+    return false;
+  }
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = kRecordSize;
+  nid.hWnd = wnd_;
+  nid.uID = 0;
+  nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  nid.uCallbackMessage = callbackMessage_;
+  nid.hIcon = image_ ? image_.get() : (Application ? Application->Icon() : nullptr);
+  tip_.copy(nid.szTip, std::size(nid.szTip) - 1);
+  return Shell_NotifyIconW(message, &nid) != FALSE;
+}
+
+}  // namespace st
