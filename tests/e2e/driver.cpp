@@ -209,9 +209,23 @@ void SendMouse(DWORD flags, int data) {
   Pump(50ms);
 }
 
+void ClickOn(HWND target, const std::function<POINT()>& where) {
+  // A window that has just appeared may still be placed by the window manager: the
+  // point is taken again until the target is what lies there, as a user aims at it.
+  POINT at = where();
+  WaitUntil([&] {
+    at = where();
+    const HWND hit = WindowFromPoint(at);
+    return hit == target || IsChild(target, hit);
+  }, 2s);
+  Click(at.x, at.y);
+}
+
 void ClickCentre(HWND wnd) {
-  const RECT r = WindowRect(wnd);
-  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ClickOn(wnd, [wnd] {
+    const RECT r = WindowRect(wnd);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  });
 }
 
 std::vector<COLORREF> CaptureScreen(const RECT& area) {

@@ -137,6 +137,8 @@ void TypeText(std::wstring_view text);
 void DoubleClick(int x, int y);
 // One mouse event where the pointer is: a button going down or up, or a wheel turn.
 void SendMouse(DWORD flags, int data = 0);
+// Clicks a window at a point worked out anew until that window is what lies there.
+void ClickOn(HWND target, const std::function<POINT()>& where);
 void ClickCentre(HWND wnd);
 
 // A screen area as composited, row by row.
