@@ -209,9 +209,23 @@ void SendMouse(DWORD flags, int data) {
   Pump(50ms);
 }
 
+void ClickOn(HWND target, const std::function<POINT()>& where) {
+  // A window that has just appeared may still be placed by the window manager: the
+  // point is taken again until the target is what lies there, as a user aims at it.
+  POINT at = where();
+  WaitUntil([&] {
+    at = where();
+    const HWND hit = WindowFromPoint(at);
+    return hit == target || IsChild(target, hit);
+  }, 2s);
+  Click(at.x, at.y);
+}
+
 void ClickCentre(HWND wnd) {
-  const RECT r = WindowRect(wnd);
-  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ClickOn(wnd, [wnd] {
+    const RECT r = WindowRect(wnd);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  });
 }
 
 std::vector<COLORREF> CaptureScreen(const RECT& area) {
@@ -301,9 +315,11 @@ std::wstring MessageBoxText(HWND box) {
   return text;
 }
 
-std::optional<POINT> TrayIconCentre(int index) {
+namespace {
+
+HWND SettledTray() {
   const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
-  if (!tray || !IsWindowVisible(tray)) return std::nullopt;
+  if (!tray || !IsWindowVisible(tray)) return nullptr;
   // The window manager places the tray once it appears: wait until it has settled.
   RECT last = WindowRect(tray);
   for (int steady = 0, tries = 0; steady < 6 && tries < 60; ++tries) {
@@ -312,12 +328,62 @@ std::optional<POINT> TrayIconCentre(int index) {
     steady = EqualRect(&now, &last) ? steady + 1 : 0;
     last = now;
   }
+  return tray;
+}
+
+BOOL CALLBACK CollectTrayIcon(HWND w, LPARAM lp) {
+  if (IsWindowVisible(w) && ClassName(w) == L"__winex11_tray_icon") {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  }
+  return TRUE;
+}
+
+// The shell's own window of the index-th icon, left to right, if it keeps one.
+HWND TrayIconWindow(HWND tray, int index) {
+  std::vector<HWND> icons;
+  EnumChildWindows(tray, &CollectTrayIcon, reinterpret_cast<LPARAM>(&icons));
+  std::sort(icons.begin(), icons.end(),
+            [](HWND a, HWND b) { return WindowRect(a).left < WindowRect(b).left; });
+  return index < static_cast<int>(icons.size()) ? icons[index] : nullptr;
+}
+
+}  // namespace
+
+std::optional<POINT> TrayIconCentre(int index) {
+  const HWND tray = SettledTray();
+  if (!tray) return std::nullopt;
+  if (const HWND icon = TrayIconWindow(tray, index)) {
+    const RECT r = WindowRect(icon);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
   RECT c{};
   GetClientRect(tray, &c);
   // Icons are square cells of the tray's height, left to right.
   POINT p{c.bottom / 2 + index * c.bottom, c.bottom / 2};
   ClientToScreen(tray, &p);
   return p;
+}
+
+std::optional<POINT> TrayIconUnderPointer(int index) {
+  // The window manager may still move the tray after it seemed settled: the place is
+  // taken again until the icon's own window is what lies there.
+  std::optional<POINT> at;
+  WaitUntil([&] {
+    at = TrayIconCentre(index);
+    if (!at) return false;
+    const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+    const HWND icon = tray ? TrayIconWindow(tray, index) : nullptr;
+    return !icon || WindowFromPoint(*at) == icon;
+  }, 3s);
+  return at;
+}
+
+bool DoubleClickTrayIcon(int index) {
+  const auto at = TrayIconUnderPointer(index);
+  if (!at) return false;
+  DoubleClick(at->x, at->y);
+  return true;
 }
 
 bool TrayHasIcon(HWND owner) {
@@ -451,9 +517,10 @@ std::vector<std::wstring> TrayTips() {
   return tips;
 }
 
-HWND OpenTrayMenu(int index) {
-  const auto icon = TrayIconCentre(index);
+HWND OpenTrayMenu(int index, POINT* pressedAt) {
+  const auto icon = TrayIconUnderPointer(index);
   if (!icon) return nullptr;
+  if (pressedAt) *pressedAt = *icon;
   MoveMouse(icon->x + 40, icon->y + 40);
   Click(icon->x, icon->y, true);
   HWND menu = nullptr;

@@ -113,13 +113,18 @@ std::wstring MessageBoxText(HWND box);
 
 // The Wine system tray: the centre of the index-th icon, in screen coordinates.
 std::optional<POINT> TrayIconCentre(int index);
+// The same, once the icon's own window is what lies under that point.
+std::optional<POINT> TrayIconUnderPointer(int index);
+// Double-clicks the index-th icon where it is now; false when the tray shows none.
+bool DoubleClickTrayIcon(int index);
 // Whether the tray holds the icon (id 0) of that window.
 bool TrayHasIcon(HWND owner);
 // The tips of all icons in the tray, read from the shell's tooltips.
 std::vector<std::wstring> TrayTips();
 // Presses the right button on the index-th icon and waits for the menu; the pointer
-// is then moved off the menu, so that no item is highlighted by it.
-HWND OpenTrayMenu(int index = 0);
+// is then moved off the menu, so that no item is highlighted by it. pressedAt receives
+// where the button went down.
+HWND OpenTrayMenu(int index = 0, POINT* pressedAt = nullptr);
 // A visible popup menu of any process.
 HWND FindPopupMenu();
 
@@ -136,6 +141,8 @@ void TypeText(std::wstring_view text);
 void DoubleClick(int x, int y);
 // One mouse event where the pointer is: a button going down or up, or a wheel turn.
 void SendMouse(DWORD flags, int data = 0);
+// Clicks a window at a point worked out anew until that window is what lies there.
+void ClickOn(HWND target, const std::function<POINT()>& where);
 void ClickCentre(HWND wnd);
 
 // A screen area as composited, row by row.

@@ -32,6 +32,19 @@ std::string Describe(HWND w) {
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+// Registering the chord succeeds only while no window holds it; given back at once.
+bool HotKeyHeld() {
+  constexpr int kProbeId = 0xBFF0;
+  if (!RegisterHotKey(nullptr, kProbeId, MOD_ALT | MOD_CONTROL, 'R')) return true;
+  UnregisterHotKey(nullptr, kProbeId);
+  return false;
+}
+
+// The program's own windows are listed hidden too: whether a dialog exists unseen matters.
+bool IsProgramClass(const std::wstring& cls) {
+  return cls == L"TForm1" || cls == L"TfrmOptions" || cls == L"TForm3" || cls == L"TApplication";
+}
+
 }  // namespace
 
 void FailureSnapshot::OnTestPartResult(const testing::TestPartResult& result) {
@@ -44,9 +57,12 @@ void FailureSnapshot::OnTestPartResult(const testing::TestPartResult& result) {
   std::printf("foreground %s\n", Describe(GetForegroundWindow()).c_str());
   std::printf("keys down:%s%s%s%s\n", Down(VK_CONTROL) ? " ctrl" : "", Down(VK_MENU) ? " alt" : "",
               Down(VK_SHIFT) ? " shift" : "", Down(VK_LBUTTON) ? " left-button" : "");
-  std::printf("visible top-level windows, front first:\n");
+  std::printf("Ctrl+Alt+R %s\n", HotKeyHeld() ? "is held by a window" : "is free");
+  std::printf("top-level windows, visible or the program's, front first:\n");
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (IsWindowVisible(w)) std::printf("  %s\n", Describe(w).c_str());
+    if (IsWindowVisible(w) || IsProgramClass(desktop::ClassName(w))) {
+      std::printf("  %s\n", Describe(w).c_str());
+    }
   }
   std::fflush(stdout);
 }

@@ -129,9 +129,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   // It still answers: a message comes back, and a tray double-click hides the tint.
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutW(overlay, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
-  const auto icon = TrayIconCentre(0);
-  ASSERT_TRUE(icon);
-  DoubleClick(icon->x, icon->y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
   EXPECT_EQ(boxes(), 1);
 
@@ -139,7 +137,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 3s));
   Pump(600ms);
-  DoubleClick(icon->x, icon->y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 3s));
   box = WaitForMessageBox(app);
   EXPECT_NE(box, nullptr) << "a later failure was not reported";

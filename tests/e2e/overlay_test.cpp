@@ -179,9 +179,7 @@ class MinimisedStart : public testing::Test {
 };
 
 TEST_F(MinimisedStart, ThenATrayDoubleClickShowsTheWholeTint) {
-  const auto icon = TrayIconCentre(0);
-  ASSERT_TRUE(icon);
-  DoubleClick(icon->x, icon->y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   ExpectTheFullTint(app_, overlay_, below_);
 }
 

@@ -100,11 +100,7 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
   SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
 
-  const auto icon = TrayIconCentre(0);
-  ASSERT_TRUE(icon);
-  MoveMouse(icon->x + 40, icon->y + 40);
-  Click(icon->x, icon->y, true);
-  ASSERT_TRUE(WaitUntil([] { return FindPopupMenu() != nullptr; }, 3s));
+  ASSERT_NE(OpenTrayMenu(0), nullptr);
   PressKey('X');
   EXPECT_TRUE(app.WaitForExit(5s));
   EXPECT_FALSE(TrayHasIcon(overlay));
@@ -137,9 +133,7 @@ TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
   EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 8s)) << "the icon never came";
   // Not at the first offer, made during start-up, but at the next, two seconds on.
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1900ms);
-  const auto icon = TrayIconCentre(0);
-  ASSERT_TRUE(icon);
-  DoubleClick(icon->x, icon->y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.ExitCode(), 0u);

@@ -58,8 +58,10 @@ RECT SettingsDialog::Cell(int index) const {
 }
 
 void SettingsDialog::ClickCell(int index) const {
-  const RECT c = Cell(index);
-  Click((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+  ClickOn(grid, [&] {
+    const RECT c = Cell(index);
+    return POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+  });
 }
 
 int SettingsDialog::PickedCell() const {

@@ -16,9 +16,7 @@ class TrayTest : public ::testing::Test {
     overlay_ = app_->WaitForOverlay();
     ASSERT_NE(overlay_, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
-    const auto icon = TrayIconCentre(0);
-    ASSERT_TRUE(icon);
-    icon_ = *icon;
+    ASSERT_TRUE(TrayIconCentre(0));
   }
 
   HWND RightClickIcon() { return OpenTrayMenu(0); }
@@ -32,7 +30,6 @@ class TrayTest : public ::testing::Test {
   BrowserStandIn browser_{LaunchRecorderPath()};  // before the program, which inherits where it records
   std::unique_ptr<Program> app_;
   HWND overlay_ = nullptr;
-  POINT icon_{};
 };
 
 TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
@@ -40,18 +37,21 @@ TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
 }
 
 TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
-  const HWND menu = RightClickIcon();
+  POINT pressed{};
+  const HWND menu = OpenTrayMenu(0, &pressed);
   ASSERT_NE(menu, nullptr);
   const RECT r = WindowRect(menu);
-  EXPECT_EQ(r.left, icon_.x);  // where the button went down
-  EXPECT_EQ(r.top, icon_.y);
+  EXPECT_EQ(r.left, pressed.x);  // where the button went down
+  EXPECT_EQ(r.top, pressed.y);
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
 }
 
 TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
-  Click(icon_.x, icon_.y);
+  const auto icon = TrayIconUnderPointer(0);
+  ASSERT_TRUE(icon);
+  Click(icon->x, icon->y);
   Pump(600ms);  // longer than a double-click would take
   for (LPARAM mouse : {WM_RBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONDOWN,
                        WM_MBUTTONUP, WM_RBUTTONDBLCLK}) {
@@ -65,13 +65,13 @@ TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
 
 TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   const RECT before = WindowRect(overlay_);
-  DoubleClick(icon_.x, icon_.y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(HasTaskbarButton(*app_));
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(255, 0, 0); }, 3s));
 
   Pump(600ms);
-  DoubleClick(icon_.x, icon_.y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
   // Shown by the double-click, it is the active window: keystrokes go to it.
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay_; }, 3s));
@@ -142,14 +142,11 @@ TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
   EXPECT_TRUE(TrayHasIcon(overlay_));
   const std::wstring title(st::kTitle);
   EXPECT_EQ(TrayTips(), (std::vector<std::wstring>{title, title}));
-  const auto secondIcon = TrayIconCentre(1);
-  ASSERT_TRUE(secondIcon);
-
-  DoubleClick(secondIcon->x, secondIcon->y);
+  ASSERT_TRUE(DoubleClickTrayIcon(1));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(secondOverlay); }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
   Pump(600ms);
-  DoubleClick(icon_.x, icon_.y);
+  ASSERT_TRUE(DoubleClickTrayIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(IsWindowVisible(secondOverlay));
 
