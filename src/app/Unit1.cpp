@@ -268,12 +268,17 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
     pmTrayIcon.Popup(at.x, at.y);
   }
   if (mouseMessage == WM_LBUTTONDBLCLK) {
-    if (IsWindowVisible(Handle())) {
-      Hide();
-    } else {
-      Show();
-      // A dialog opened while the tint was hidden owns no overlay to keep it above.
-      if (frmOptions) frmOptions->Show();
+    // The program's one deliberate swallow: nothing may come of a double-click on the
+    // icon but hiding or showing, not even an error box.
+    try {
+      if (IsWindowVisible(Handle())) {
+        Hide();
+      } else {
+        Show();
+        // A dialog opened while the tint was hidden owns no overlay to keep it above.
+        if (frmOptions) frmOptions->Show();
+      }
+    } catch (...) {
     }
   }
 }
