@@ -170,6 +170,9 @@ class MinimisedStart : public testing::Test {
     overlay_ = app_.WaitForWindow(L"TForm1");
     ASSERT_NE(overlay_, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
+    // As for a shown overlay (Program::WaitForOverlay), the copy counts as started once
+    // it waits for input: its icon comes before its start-up has ended.
+    WaitForInputIdle(app_.Process(), 2000);
     ASSERT_FALSE(IsWindowVisible(overlay_));
   }
 
