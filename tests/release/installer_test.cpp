@@ -184,14 +184,14 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
   ASSERT_TRUE(wizard) << "no installer window";
 
   const HWND autostart = AdvanceUntil(wizard, L"&Start ScreenTint when I sign in");
-  ASSERT_TRUE(autostart) << "no start-at-sign-in page";
+  ASSERT_TRUE(autostart) << "no start-at-sign-in page" << "; the wizard shows " << DescribePage(wizard);
   EXPECT_TRUE(IsTicked(autostart)) << "start at sign-in is not ticked by default";
   Press(autostart);
   EXPECT_FALSE(IsTicked(autostart));
   Press(WizardButton(wizard));
 
   const HWND run = AdvanceUntil(wizard, L"&Run ScreenTint");
-  ASSERT_TRUE(run) << "no finish page offering to run the program";
+  ASSERT_TRUE(run) << "no finish page offering to run the program" << "; the wizard shows " << DescribePage(wizard);
   EXPECT_TRUE(IsTicked(run));
   Press(WizardButton(wizard));
   EXPECT_TRUE(desktop::WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == 0; }, 30s));
@@ -210,7 +210,7 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
   ASSERT_TRUE(wizard) << "no uninstaller window";
   const HWND remove = AdvanceUntil(wizard, L"&Also remove my settings");
-  ASSERT_TRUE(remove) << "no page offering to remove the settings";
+  ASSERT_TRUE(remove) << "no page offering to remove the settings" << "; the wizard shows " << DescribePage(wizard);
   EXPECT_FALSE(IsTicked(remove)) << "removing the settings is ticked by default";
   Press(remove);
   ASSERT_TRUE(IsTicked(remove));

@@ -33,7 +33,24 @@ BOOL CALLBACK FindWizard(HWND w, LPARAM lp) {
   return TRUE;
 }
 
+BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
+  const std::wstring text = desktop::WindowText(w);
+  if (IsWindowVisible(w) && !text.empty()) {
+    auto* out = reinterpret_cast<std::string*>(lp);
+    *out += " [";
+    for (wchar_t c : text) *out += c < 0x80 ? static_cast<char>(c) : '?';
+    *out += IsWindowEnabled(w) ? "]" : " (disabled)]";
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+std::string DescribePage(HWND wizard) {
+  std::string out = GetForegroundWindow() == wizard ? "in front:" : "not in front:";
+  EnumChildWindows(wizard, &AddVisibleText, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
 
 HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout) {
   WizardSearch s{caption};
@@ -65,6 +82,13 @@ bool IsTicked(HWND checkbox) {
 }
 
 void Press(HWND button) {
+  // A click activates the window it lands in, and a button of an inactive dialog may
+  // let BM_CLICK go: the wizard is brought to the front first, as the click would.
+  const HWND wizard = GetAncestor(button, GA_ROOT);
+  if (wizard && GetForegroundWindow() != wizard) {
+    SetForegroundWindow(wizard);
+    desktop::WaitUntil([&] { return GetForegroundWindow() == wizard; }, std::chrono::seconds(2));
+  }
   PostMessageW(button, BM_CLICK, 0, 0);
   desktop::Pump(std::chrono::milliseconds(300));
 }

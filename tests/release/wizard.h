@@ -14,6 +14,8 @@ HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout);
 HWND ControlWithText(HWND wizard, const std::wstring& text);
 HWND WaitForControl(HWND wizard, const std::wstring& text, desktop::Ms timeout);
 bool IsTicked(HWND checkbox);
+// Whether the wizard is in front, and the texts of its visible controls, for a failure.
+std::string DescribePage(HWND wizard);
 // Presses a button as a click does.
 void Press(HWND button);
 // The wizard's own button: 1 is Next, Install, Finish or Close as the page says.
