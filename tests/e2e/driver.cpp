@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -67,7 +68,8 @@ Program::Program(const LaunchOptions& options) {
   folder_ = ownFolder_->Path();
   const std::wstring source = options.exe.empty() ? ProgramPath() : options.exe;
   if (!CopyFileW(source.c_str(), ExePath().c_str(), FALSE)) {
-    throw std::runtime_error("cannot copy the program");
+    throw std::runtime_error("cannot copy the program: CopyFileW failed with error " +
+                             std::to_string(GetLastError()));
   }
   if (options.ini) WriteFileBytes(IniPath(), *options.ini);
   for (const std::wstring& file : options.besideIt) {
@@ -93,7 +95,8 @@ void Program::Start(const LaunchOptions& options) {
   std::wstring cmd = L"\"" + ExePath() + L"\"";
   if (!CreateProcessW(ExePath().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder_.c_str(), &si, &pi)) {
-    throw std::runtime_error("cannot start the program");
+    throw std::runtime_error("cannot start the program: CreateProcessW failed with error " +
+                             std::to_string(GetLastError()));
   }
   CloseHandle(pi.hThread);
   process_ = pi.hProcess;

@@ -191,7 +191,11 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
   Press(WizardButton(wizard));
 
   const HWND run = AdvanceUntil(wizard, L"&Run ScreenTint");
-  ASSERT_TRUE(run) << "no finish page offering to run the program" << "; the wizard shows " << DescribePage(wizard);
+  DWORD setupExit = 0;
+  GetExitCodeProcess(pi.hProcess, &setupExit);
+  ASSERT_TRUE(run) << "no finish page offering to run the program" << "; the wizard shows "
+                   << DescribePage(wizard) << "; the setup's exit code is " << setupExit
+                   << " (259: still running)";
   EXPECT_TRUE(IsTicked(run));
   Press(WizardButton(wizard));
   EXPECT_TRUE(desktop::WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == 0; }, 30s));

@@ -47,6 +47,7 @@ BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
 }  // namespace
 
 std::string DescribePage(HWND wizard) {
+  if (!IsWindow(wizard)) return "no window any more";
   std::string out = GetForegroundWindow() == wizard ? "in front:" : "not in front:";
   EnumChildWindows(wizard, &AddVisibleText, reinterpret_cast<LPARAM>(&out));
   return out;
