@@ -352,14 +352,14 @@ HWND TrayIconWindow(HWND tray, int index) {
 
 }  // namespace
 
-std::optional<POINT> TrayIconCentre(int index) {
-  const HWND tray = SettledTray();
-  if (!tray) return std::nullopt;
-  if (const HWND icon = TrayIconWindow(tray, index)) {
+namespace {
+
+// Where the index-th icon lies now: its own window's centre, or its cell in the tray.
+POINT IconPoint(HWND tray, int index, HWND icon) {
+  if (icon) {
     const RECT r = WindowRect(icon);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-
   RECT c{};
   GetClientRect(tray, &c);
   // Icons are square cells of the tray's height, left to right.
@@ -368,16 +368,24 @@ std::optional<POINT> TrayIconCentre(int index) {
   return p;
 }
 
+}  // namespace
+
+std::optional<POINT> TrayIconCentre(int index) {
+  const HWND tray = SettledTray();
+  if (!tray) return std::nullopt;
+  return IconPoint(tray, index, TrayIconWindow(tray, index));
+}
+
 std::optional<POINT> TrayIconUnderPointer(int index) {
+  const HWND tray = SettledTray();
+  if (!tray) return std::nullopt;
   // The window manager may still move the tray after it seemed settled: the place is
   // taken again until the icon's own window is what lies there.
-  std::optional<POINT> at;
+  POINT at{};
   WaitUntil([&] {
-    at = TrayIconCentre(index);
-    if (!at) return false;
-    const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
-    const HWND icon = tray ? TrayIconWindow(tray, index) : nullptr;
-    return !icon || WindowFromPoint(*at) == icon;
+    const HWND icon = TrayIconWindow(tray, index);
+    at = IconPoint(tray, index, icon);
+    return !icon || WindowFromPoint(at) == icon;
   }, 3s);
   return at;
 }
