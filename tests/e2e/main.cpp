@@ -22,6 +22,6 @@ void MeasureInPhysicalPixels() {
 int wmain(int argc, wchar_t** argv) {
   MeasureInPhysicalPixels();
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new e2e::FailureSnapshot);
+  testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FailureSnapshot);
   return RUN_ALL_TESTS();
 }

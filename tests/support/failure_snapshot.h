@@ -3,7 +3,7 @@
 // that a failure seen once, on a machine no one watches, still says what stood where.
 #include <gtest/gtest.h>
 
-namespace e2e {
+namespace testing_support {
 
 class FailureSnapshot : public testing::EmptyTestEventListener {
  public:
@@ -14,4 +14,4 @@ class FailureSnapshot : public testing::EmptyTestEventListener {
   bool printed_ = false;
 };
 
-}  // namespace e2e
+}  // namespace testing_support

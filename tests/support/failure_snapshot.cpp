@@ -7,7 +7,7 @@
 
 #include "desktop.h"
 
-namespace e2e {
+namespace testing_support {
 namespace {
 
 std::string Narrow(const std::wstring& text) {
@@ -22,9 +22,12 @@ std::string Describe(HWND w) {
   GetWindowThreadProcessId(w, &pid);
   const RECT r = desktop::WindowRect(w);
   const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
-  char line[256];
-  std::snprintf(line, sizeof line, "%p %s pid %lu (%ld,%ld)-(%ld,%ld)%s%s%s%s", static_cast<void*>(w),
-                Narrow(desktop::ClassName(w)).c_str(), pid, r.left, r.top, r.right, r.bottom,
+  // A crash report or a message box says in its title what it is.
+  const std::string title = Narrow(desktop::WindowText(w)).substr(0, 60);
+  char line[320];
+  std::snprintf(line, sizeof line, "%p %s \"%s\" pid %lu (%ld,%ld)-(%ld,%ld)%s%s%s%s",
+                static_cast<void*>(w), Narrow(desktop::ClassName(w)).c_str(), title.c_str(), pid,
+                r.left, r.top, r.right, r.bottom,
                 IsWindowVisible(w) ? " visible" : " hidden", IsWindowEnabled(w) ? "" : " disabled",
                 ex & WS_EX_TOPMOST ? " topmost" : "", ex & WS_EX_TRANSPARENT ? " click-through" : "");
   return line;
@@ -40,9 +43,11 @@ bool HotKeyHeld() {
   return false;
 }
 
-// The program's own windows are listed hidden too: whether a dialog exists unseen matters.
-bool IsProgramClass(const std::wstring& cls) {
-  return cls == L"TForm1" || cls == L"TfrmOptions" || cls == L"TForm3" || cls == L"TApplication";
+// The program's own windows, and any dialog (an installer's wizard), are listed hidden
+// too: whether one exists unseen matters.
+bool IsListedHidden(const std::wstring& cls) {
+  return cls == L"TForm1" || cls == L"TfrmOptions" || cls == L"TForm3" || cls == L"TApplication" ||
+         cls == L"#32770";
 }
 
 }  // namespace
@@ -58,13 +63,13 @@ void FailureSnapshot::OnTestPartResult(const testing::TestPartResult& result) {
   std::printf("keys down:%s%s%s%s\n", Down(VK_CONTROL) ? " ctrl" : "", Down(VK_MENU) ? " alt" : "",
               Down(VK_SHIFT) ? " shift" : "", Down(VK_LBUTTON) ? " left-button" : "");
   std::printf("Ctrl+Alt+R %s\n", HotKeyHeld() ? "is held by a window" : "is free");
-  std::printf("top-level windows, visible or the program's, front first:\n");
+  std::printf("top-level windows, visible, the program's or dialogs, front first:\n");
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (IsWindowVisible(w) || IsProgramClass(desktop::ClassName(w))) {
+    if (IsWindowVisible(w) || IsListedHidden(desktop::ClassName(w))) {
       std::printf("  %s\n", Describe(w).c_str());
     }
   }
   std::fflush(stdout);
 }
 
-}  // namespace e2e
+}  // namespace testing_support
