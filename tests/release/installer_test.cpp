@@ -156,21 +156,6 @@ TEST_F(Installer, UninstallingWithRemoveSettingsLeavesNoFolder) {
   EXPECT_FALSE(FileExists(InstallDir())) << "the install folder is still there";
 }
 
-// Clicks the wizard's own button until the page shows the control, as a user waits for
-// the installation to finish and presses Next.
-HWND AdvanceUntil(HWND wizard, const std::wstring& control) {
-  HWND found = nullptr;
-  desktop::WaitUntil(
-      [&] {
-        if ((found = ControlWithText(wizard, control)) != nullptr) return true;
-        const HWND next = WizardButton(wizard);
-        if (next && IsWindowEnabled(next) && desktop::WindowText(next) == L"&Next >") Press(next);
-        return false;
-      },
-      300s, 200ms);
-  return found;
-}
-
 // In English, as on every system that is not Chinese: the start-at-sign-in page is
 // ticked by default, and the finish page starts the program when left ticked.
 TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
@@ -190,7 +175,9 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
   EXPECT_FALSE(IsTicked(autostart));
   Press(WizardButton(wizard));
 
-  const HWND run = AdvanceUntil(wizard, L"&Run ScreenTint");
+  // Nothing is pressed while it installs: the progress page moves on by itself, and
+  // its "Next >" stays enabled while the finish page is being made.
+  const HWND run = WaitForControl(wizard, L"&Run ScreenTint", 300s);
   DWORD setupExit = 0;
   GetExitCodeProcess(pi.hProcess, &setupExit);
   ASSERT_TRUE(run) << "no finish page offering to run the program" << "; the wizard shows "

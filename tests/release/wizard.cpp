@@ -96,4 +96,33 @@ void Press(HWND button) {
 
 HWND WizardButton(HWND wizard, int id) { return GetDlgItem(wizard, id); }
 
+HWND CurrentPage(HWND wizard) {
+  for (HWND child = GetWindow(wizard, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child) && desktop::ClassName(child) == L"#32770") return child;
+  }
+  return nullptr;
+}
+
+HWND AdvanceUntil(HWND wizard, const std::wstring& control) {
+  using namespace std::chrono_literals;
+  HWND found = nullptr;
+  HWND pressedOn = nullptr;
+  desktop::WaitUntil(
+      [&] {
+        if ((found = ControlWithText(wizard, control)) != nullptr) return true;
+        // A page being left keeps its enabled "Next >" until the next one is up, longer
+        // under emulation: a second press then would skip the page after it.
+        const HWND page = CurrentPage(wizard);
+        const HWND next = WizardButton(wizard);
+        if (page && page != pressedOn && next && IsWindowEnabled(next) &&
+            desktop::WindowText(next) == L"&Next >") {
+          Press(next);
+          pressedOn = page;
+        }
+        return false;
+      },
+      300s, 200ms);
+  return found;
+}
+
 }  // namespace release

@@ -20,5 +20,10 @@ std::string DescribePage(HWND wizard);
 void Press(HWND button);
 // The wizard's own button: 1 is Next, Install, Finish or Close as the page says.
 HWND WizardButton(HWND wizard, int id = 1);
+// The page the wizard shows now: the dialog inside it, or null between pages.
+HWND CurrentPage(HWND wizard);
+// Presses "Next >" until a control with this text shows, at most once on each page, or
+// null after 300 s.
+HWND AdvanceUntil(HWND wizard, const std::wstring& control);
 
 }  // namespace release
