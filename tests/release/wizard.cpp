@@ -37,8 +37,7 @@ BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
   const std::wstring text = desktop::WindowText(w);
   if (IsWindowVisible(w) && !text.empty()) {
     auto* out = reinterpret_cast<std::string*>(lp);
-    *out += " [";
-    for (wchar_t c : text) *out += c < 0x80 ? static_cast<char>(c) : '?';
+    *out += " [" + desktop::Printable(text);
     *out += IsWindowEnabled(w) ? "]" : " (disabled)]";
   }
   return TRUE;

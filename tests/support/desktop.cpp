@@ -138,6 +138,12 @@ std::wstring WindowText(HWND wnd) {
   return text;
 }
 
+std::string Printable(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
 RECT WindowRect(HWND wnd) {
   RECT r{};
   GetWindowRect(wnd, &r);

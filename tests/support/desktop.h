@@ -53,6 +53,8 @@ COLORREF ScreenPixel(int x, int y);
 
 std::wstring ClassName(HWND wnd);
 std::wstring WindowText(HWND wnd);
+// For a test's printed output: ASCII kept, anything else shown as '?'.
+std::string Printable(const std::wstring& text);
 RECT WindowRect(HWND wnd);
 RECT ClientRectOnScreen(HWND wnd);
 RECT ClientRect(HWND wnd);

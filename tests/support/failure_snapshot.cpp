@@ -10,12 +10,6 @@
 namespace testing_support {
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 std::string Describe(HWND w) {
   if (!w) return "none";
   DWORD pid = 0;
@@ -23,11 +17,11 @@ std::string Describe(HWND w) {
   const RECT r = desktop::WindowRect(w);
   const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
   // A crash report or a message box says in its title what it is.
-  const std::string title = Narrow(desktop::WindowText(w)).substr(0, 60);
+  const std::string title = desktop::Printable(desktop::WindowText(w)).substr(0, 60);
   char line[320];
   std::snprintf(line, sizeof line, "%p %s \"%s\" pid %lu (%ld,%ld)-(%ld,%ld)%s%s%s%s",
-                static_cast<void*>(w), Narrow(desktop::ClassName(w)).c_str(), title.c_str(), pid,
-                r.left, r.top, r.right, r.bottom,
+                static_cast<void*>(w), desktop::Printable(desktop::ClassName(w)).c_str(),
+                title.c_str(), pid, r.left, r.top, r.right, r.bottom,
                 IsWindowVisible(w) ? " visible" : " hidden", IsWindowEnabled(w) ? "" : " disabled",
                 ex & WS_EX_TOPMOST ? " topmost" : "", ex & WS_EX_TRANSPARENT ? " click-through" : "");
   return line;
