@@ -53,6 +53,29 @@ st_prepare_prefix() {
   touch "$WINEPREFIX/.screentint-ready"
 }
 
+# What Windows the prefix claims to be, on purpose: Windows 11 23H2, the one most users
+# run (docs/windows-versions.md says why). A fresh Wine prefix says Windows 7 SP1. Both
+# registry views carry it, so 32- and 64-bit programs hear the same answer. Written once
+# for each claim, as a marker file records.
+ST_PREFIX_WINDOWS_BUILD=22631
+st_claim_windows_version() {
+  local marker="$WINEPREFIX/.screentint-windows-$ST_PREFIX_WINDOWS_BUILD"
+  [ -f "$marker" ] && return 0
+  local reg="$WINEPREFIX/screentint-version.reg" view
+  {
+    printf 'REGEDIT4\r\n'
+    for view in 'Software' 'Software\Wow6432Node'; do
+      printf '\r\n[HKEY_LOCAL_MACHINE\\%s\\Microsoft\\Windows NT\\CurrentVersion]\r\n' "$view"
+      printf '"CurrentVersion"="10.0"\r\n"CurrentBuildNumber"="%s"\r\n"CSDVersion"=-\r\n' \
+        "$ST_PREFIX_WINDOWS_BUILD"
+    done
+  } >"$reg"
+  "$WINE64" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
+  rm -f "$WINEPREFIX"/.screentint-windows-*
+  touch "$marker"
+}
+
 # Two monitors, 1024x768 (primary) and 800x600 to its right, on Xorg's dummy driver:
 # Xvfb shows Wine one monitor only. Prints the display number.
 st_start_two_monitors() {
@@ -174,6 +197,7 @@ st_harness_up() {
   fi
 
   st_prepare_prefix
+  st_claim_windows_version
   if [ "$dpi" != 96 ]; then
     "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
       </dev/null >/dev/null 2>&1

@@ -21,6 +21,7 @@ void TMonitorOverlay::CreateParams(TCreateParams& params) {
 void TMonitorOverlay::CreateWnd() {
   TForm::CreateWnd();
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
+  ExcludeFromPeek(WindowHandle());
 }
 
 // Its monitor's rectangle in pixels, which no DPI changes.

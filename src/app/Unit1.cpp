@@ -7,6 +7,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "app_strings.h"
+#include "app_bar.h"
 #include "application.h"
 #include "browser_emulation.h"
 #include "crash_reporter.h"
@@ -69,6 +70,8 @@ void TForm1::CreateParams(TCreateParams& params) {
 void TForm1::CreateWnd() {
   TForm::CreateWnd();
   if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
+  // Aero Peek would otherwise hide the tint, and the screen flash bright.
+  ExcludeFromPeek(WindowHandle());
   // Run elevated, the program would not hear the shell's restart or another copy
   // letting the hotkey go, both sent from lower integrity.
   AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
@@ -119,10 +122,13 @@ void TForm1::FitToScreen() {
       ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN),
                            {work.left, work.top, work.right, work.bottom}, lblHotKey.Width(),
                            lblHotKey.Height());
+  const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const Rect bounds = KeepAutoHideEdgesReachable(
+      layout.bounds, {monitor.left, monitor.top, monitor.right, monitor.bottom},
+      AutoHideEdgesOf(monitor, true));
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
-    SetBounds(layout.bounds.left, layout.bounds.top, layout.bounds.Width(),
-              layout.bounds.Height());
+    SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
   }
   lblHotKey.SetTop(layout.labelOrigin.y);
   lblHotKey.SetLeft(layout.labelOrigin.x);
@@ -140,10 +146,12 @@ BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept 
         if (!GetMonitorInfoW(monitor, &info)) return TRUE;
         const RECT& m = info.rcMonitor;
         const RECT& w = info.rcWork;
+        const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
         reinterpret_cast<std::vector<MonitorArea>*>(lp)->push_back(
             {{m.left, m.top, m.right, m.bottom},
              {w.left, w.top, w.right, w.bottom},
-             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+             primary,
+             AutoHideEdgesOf(m, primary)});
         return TRUE;
       },
       [] { return FALSE; });

@@ -8,9 +8,14 @@
 #include "crash_reporter.h"
 #include "fault_injection.h"
 #include "program_files.h"
+#include "running_windows.h"
 #include "system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+#ifdef ST_HIDE_NEWER_FUNCTIONS
+  // A test variant: what Wine pretends to be, it also lacks, as that Windows would.
+  st::HideFunctionsNewerThanRunningWindows();
+#endif
   // Before anything loads a library by name: a library of that name planted beside the
   // program must never be taken for the system's.
   st::RestrictLibrarySearchToSystem();

@@ -1,6 +1,7 @@
 #include "api_floor.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace st::pe {
 namespace {
@@ -12,12 +13,23 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string VersionText(Version v) {
-  return std::to_string(v.major) + "." + std::to_string(v.minor);
-}
-
 // From each function's "Minimum supported client" in Microsoft's documentation.
 constexpr ApiMinimum kTable[] = {
+    // Looked up at run time, in the order of RuntimeFunction.
+    {"ntdll.dll", "RtlGetVersion", kWindows2000},
+    // Windows 7 has it only with update KB2533623, so 7 counts as without it.
+    {"kernel32.dll", "SetDefaultDllDirectories", kWindows8},
+    {"user32.dll", "SetWindowDisplayAffinity", kWindows7},
+    {"user32.dll", "ChangeWindowMessageFilterEx", kWindows7},
+    {"user32.dll", "GetDpiForWindow", kWindows10Version1607},
+    {"user32.dll", "GetSystemMetricsForDpi", kWindows10Version1607},
+    {"shcore.dll", "GetDpiForMonitor", kWindows81},
+    {"dwmapi.dll", "DwmSetWindowAttribute", kWindowsVista},
+    {"dbghelp.dll", "MiniDumpWriteDump", kWindowsXP},
+    {"dbghelp.dll", "SymSetOptions", kWindowsXP},
+    {"dbghelp.dll", "SymInitializeW", kWindowsXP},
+    {"dbghelp.dll", "SymCleanup", kWindowsXP},
+
     // The C runtime of every Windows since 2000; MinGW-w64 programs link against it.
     {"msvcrt.dll", "*", kWindows2000},
 
@@ -104,7 +116,7 @@ constexpr ApiMinimum kTable[] = {
     {"kernel32.dll", "ReleaseMutex", kWindowsXP},
     {"kernel32.dll", "RemoveVectoredExceptionHandler", kWindowsXP},
     {"kernel32.dll", "SetDllDirectoryW", kWindowsVista},
-    {"kernel32.dll", "SetThreadDescription", kWindows10},
+    {"kernel32.dll", "SetThreadDescription", kWindows10Version1607},
 
     {"user32.dll", "AdjustWindowRectEx", kWindows2000},
     {"user32.dll", "AppendMenuW", kWindows2000},
@@ -191,17 +203,15 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "UnregisterHotKey", kWindows2000},
     {"user32.dll", "UpdateWindow", kWindows2000},
     {"user32.dll", "wsprintfW", kWindows2000},
-    // Newer than the floor: looked up at run time, never imported.
+    // Never called: the manifest declares the DPI awareness. Listed so that an import
+    // of one, newer than the floor, is named.
     {"user32.dll", "SetProcessDPIAware", kWindowsVista},
-    {"user32.dll", "SetWindowDisplayAffinity", kWindows7},
-    {"user32.dll", "GetDpiForWindow", kWindows10},
-    {"user32.dll", "GetDpiForSystem", kWindows10},
-    {"user32.dll", "SetProcessDpiAwarenessContext", kWindows10},
-    {"user32.dll", "SetThreadDpiAwarenessContext", kWindows10},
-    {"user32.dll", "AdjustWindowRectExForDpi", kWindows10},
-    {"user32.dll", "SystemParametersInfoForDpi", kWindows10},
-    {"user32.dll", "EnableNonClientDpiScaling", kWindows10},
-    {"shcore.dll", "GetDpiForMonitor", kWindows81},
+    {"user32.dll", "GetDpiForSystem", kWindows10Version1607},
+    {"user32.dll", "SetProcessDpiAwarenessContext", {10, 0, 15063}},
+    {"user32.dll", "SetThreadDpiAwarenessContext", kWindows10Version1607},
+    {"user32.dll", "AdjustWindowRectExForDpi", kWindows10Version1607},
+    {"user32.dll", "SystemParametersInfoForDpi", kWindows10Version1607},
+    {"user32.dll", "EnableNonClientDpiScaling", kWindows10Version1607},
     {"shcore.dll", "SetProcessDpiAwareness", kWindows81},
 
     {"gdi32.dll", "BitBlt", kWindows2000},
@@ -234,6 +244,7 @@ constexpr ApiMinimum kTable[] = {
     {"comctl32.dll", "RemoveWindowSubclass", kWindowsXP},
     {"comctl32.dll", "SetWindowSubclass", kWindowsXP},
 
+    {"shell32.dll", "SHAppBarMessage", kWindowsXP},
     {"shell32.dll", "ShellExecuteW", kWindowsXP},
     {"shell32.dll", "Shell_NotifyIconW", kWindowsXP},
     {"shell32.dll", "ShellExecuteExW", kWindowsXP},
@@ -249,11 +260,33 @@ constexpr ApiMinimum kTable[] = {
     {"oleaut32.dll", "VariantInit", kWindows2000},
 };
 
+constexpr bool RuntimeFunctionsLeadTheTable() {
+  constexpr std::string_view names[] = {
+      "RtlGetVersion",         "SetDefaultDllDirectories", "SetWindowDisplayAffinity",
+      "ChangeWindowMessageFilterEx", "GetDpiForWindow",    "GetSystemMetricsForDpi",
+      "GetDpiForMonitor",      "DwmSetWindowAttribute",    "MiniDumpWriteDump",
+      "SymSetOptions",         "SymInitializeW",           "SymCleanup"};
+  static_assert(std::size(names) == static_cast<std::size_t>(RuntimeFunction::Count));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    if (kTable[i].function != names[i]) return false;
+  }
+  return true;
+}
+static_assert(RuntimeFunctionsLeadTheTable(), "RuntimeFunction and the table's head differ");
+
 }  // namespace
 
 std::span<const ApiMinimum> DocumentedMinimums() { return kTable; }
 
-std::vector<std::string> ImportsAboveFloor(std::span<const Import> imports, Version floor,
+const ApiMinimum& DocumentedMinimum(RuntimeFunction function) {
+  return kTable[static_cast<std::size_t>(function)];
+}
+
+bool Provides(WindowsVersion running, RuntimeFunction function) {
+  return running >= DocumentedMinimum(function).minimum;
+}
+
+std::vector<std::string> ImportsAboveFloor(std::span<const Import> imports, WindowsVersion floor,
                                            std::span<const ApiMinimum> table) {
   std::vector<std::string> found;
   for (const Import& import : imports) {

@@ -34,10 +34,30 @@ constexpr OverlayLayout ComputeOverlayLayout(int screenWidth, Rect workArea, int
           {workArea.right - labelWidth - 2, workArea.bottom - labelHeight - 2}};
 }
 
+// The edges of a monitor on which a bar, such as the taskbar, hides itself until the
+// pointer reaches that edge.
+struct AutoHideEdges {
+  bool left = false, top = false, right = false, bottom = false;
+  friend constexpr bool operator==(const AutoHideEdges&, const AutoHideEdges&) = default;
+};
+
+// A topmost window over a whole monitor is taken for a full-screen program, and the
+// system then keeps that monitor's auto-hidden taskbar from appearing. So where a bar
+// hides on an edge, the window gives up its outermost pixel row or column there, and
+// only where it reaches that edge.
+constexpr Rect KeepAutoHideEdgesReachable(Rect bounds, Rect monitor, AutoHideEdges edges) {
+  if (edges.left && bounds.left == monitor.left) ++bounds.left;
+  if (edges.top && bounds.top == monitor.top) ++bounds.top;
+  if (edges.right && bounds.right == monitor.right) --bounds.right;
+  if (edges.bottom && bounds.bottom == monitor.bottom) --bounds.bottom;
+  return bounds;
+}
+
 struct MonitorArea {
   Rect monitor;
   Rect work;
   bool primary = false;
+  AutoHideEdges autoHide{};
 };
 
 // One overlay for each monitor but the primary, whose overlay is the main form, in the
@@ -45,7 +65,10 @@ struct MonitorArea {
 inline std::vector<Rect> SecondaryOverlayBounds(const std::vector<MonitorArea>& monitors) {
   std::vector<Rect> bounds;
   for (const MonitorArea& m : monitors) {
-    if (!m.primary) bounds.push_back(OverlayBounds(m.monitor, m.work));
+    if (!m.primary) {
+      bounds.push_back(KeepAutoHideEdgesReachable(OverlayBounds(m.monitor, m.work), m.monitor,
+                                                  m.autoHide));
+    }
   }
   return bounds;
 }

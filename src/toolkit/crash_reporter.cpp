@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "system_library.h"
+#include "running_windows.h"
 
 namespace st {
 namespace {
@@ -24,22 +24,17 @@ using SymSetOptionsFn = DWORD(WINAPI*)(DWORD);
 using SymInitializeFn = BOOL(WINAPI*)(HANDLE, PCWSTR, BOOL);
 using SymCleanupFn = BOOL(WINAPI*)(HANDLE);
 
-template <class Fn>
-Fn Proc(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
   // Loaded only when needed: a process that never crashes never maps dbghelp. From
   // the system folder only: a dbghelp.dll beside the program is not the system's.
-  const HMODULE dbghelp = LoadSystemLibrary(L"dbghelp.dll");
-  if (!dbghelp) return false;
-  auto write = Proc<MiniDumpWriteDumpFn>(dbghelp, "MiniDumpWriteDump");
+  using pe::RuntimeFunction;
+  auto write = RuntimeFunctionOf<MiniDumpWriteDumpFn>(RuntimeFunction::MiniDumpWriteDump);
+  if (!write) return false;
   // A dump needs the module list, not symbols. Left to itself the writer would load
   // every module's symbols first, which takes seconds and more on a loaded machine.
-  auto setOptions = Proc<SymSetOptionsFn>(dbghelp, "SymSetOptions");
-  auto initialize = Proc<SymInitializeFn>(dbghelp, "SymInitializeW");
-  auto cleanup = Proc<SymCleanupFn>(dbghelp, "SymCleanup");
+  auto setOptions = RuntimeFunctionOf<SymSetOptionsFn>(RuntimeFunction::SymSetOptions);
+  auto initialize = RuntimeFunctionOf<SymInitializeFn>(RuntimeFunction::SymInitializeW);
+  auto cleanup = RuntimeFunctionOf<SymCleanupFn>(RuntimeFunction::SymCleanup);
   if (setOptions) setOptions(SYMOPT_DEFERRED_LOADS);
   const bool symbols = initialize && cleanup && initialize(GetCurrentProcess(), nullptr, FALSE);
   bool ok = false;

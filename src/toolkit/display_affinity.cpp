@@ -1,32 +1,60 @@
 #include "display_affinity.h"
 
+#include "running_windows.h"
+
 namespace st {
 namespace {
 
-bool resolved = false;
-SetWindowDisplayAffinityFn setAffinity = nullptr;
+constexpr DWORD kDwmwaExcludedFromPeek = 12;  // DWMWA_EXCLUDED_FROM_PEEK
 
-SetWindowDisplayAffinityFn Current() noexcept {
-  if (!resolved) {
-    resolved = true;
-    if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-      setAffinity = reinterpret_cast<SetWindowDisplayAffinityFn>(
-          reinterpret_cast<void*>(GetProcAddress(user32, "SetWindowDisplayAffinity")));
-    }
+// A function looked up when first needed, unless a test replaced it first.
+template <class Fn>
+class Lookup {
+ public:
+  explicit Lookup(pe::RuntimeFunction function) noexcept : function_(function) {}
+  Fn Get() noexcept {
+    if (!resolved_) Set(RuntimeFunctionOf<Fn>(function_));
+    return fn_;
   }
-  return setAffinity;
-}
+  Fn Replace(Fn fn) noexcept {
+    const Fn previous = Get();
+    Set(fn);
+    return previous;
+  }
+
+ private:
+  void Set(Fn fn) noexcept {
+    fn_ = fn;
+    resolved_ = true;
+  }
+  pe::RuntimeFunction function_;
+  Fn fn_ = nullptr;
+  bool resolved_ = false;
+};
+
+Lookup<SetWindowDisplayAffinityFn> setAffinity{pe::RuntimeFunction::SetWindowDisplayAffinity};
+Lookup<DwmSetWindowAttributeFn> setAttribute{pe::RuntimeFunction::DwmSetWindowAttribute};
 
 }  // namespace
 
 void ExcludeFromCapture(HWND wnd) noexcept {
-  if (const SetWindowDisplayAffinityFn fn = Current()) fn(wnd, kWdaExcludeFromCapture);
+  if (!HonoursCaptureExclusion(RunningWindows())) return;
+  if (const SetWindowDisplayAffinityFn fn = setAffinity.Get()) fn(wnd, kWdaExcludeFromCapture);
 }
 
 SetWindowDisplayAffinityFn ReplaceDisplayAffinityFunction(SetWindowDisplayAffinityFn fn) noexcept {
-  const SetWindowDisplayAffinityFn previous = Current();
-  setAffinity = fn;
-  return previous;
+  return setAffinity.Replace(fn);
+}
+
+void ExcludeFromPeek(HWND wnd) noexcept {
+  if (const DwmSetWindowAttributeFn fn = setAttribute.Get()) {
+    const BOOL excluded = TRUE;
+    fn(wnd, kDwmwaExcludedFromPeek, &excluded, sizeof excluded);
+  }
+}
+
+DwmSetWindowAttributeFn ReplaceWindowAttributeFunction(DwmSetWindowAttributeFn fn) noexcept {
+  return setAttribute.Replace(fn);
 }
 
 }  // namespace st

@@ -1,28 +1,21 @@
 #include "dpi.h"
 
-#include "system_library.h"
+#include "running_windows.h"
 #include "unique_handle.h"
 
 namespace st {
 namespace {
 
-// Looked up rather than imported, since Windows 7 has neither: GetDpiForWindow from
-// Windows 10 1607 on, and on Windows 8.1 GetDpiForMonitor, whose shcore.dll is loaded
-// only there, once a window asks.
+// Windows 7 has neither: GetDpiForWindow comes with Windows 10 1607, and before it
+// Windows 8.1's GetDpiForMonitor, whose shcore.dll is loaded only there, once a window
+// asks.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
-template <class Fn>
-Fn Function(HMODULE module, const char* name) noexcept {
-  return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
-                : nullptr;
-}
-
 int MonitorDpi(HWND wnd) noexcept {
-  // Kept loaded for the process's life, as user32 is.
-  static const auto getDpiForMonitor = Function<GetDpiForMonitorFn>(
-      LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor");
+  static const auto getDpiForMonitor =
+      RuntimeFunctionOf<GetDpiForMonitorFn>(pe::RuntimeFunction::GetDpiForMonitor);
   UINT x = 0, y = 0;
   if (getDpiForMonitor &&
       SUCCEEDED(getDpiForMonitor(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST),
@@ -35,7 +28,7 @@ int MonitorDpi(HWND wnd) noexcept {
 
 int SystemWindowDpi(HWND wnd) noexcept {
   static const auto getDpiForWindow =
-      Function<GetDpiForWindowFn>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+      RuntimeFunctionOf<GetDpiForWindowFn>(pe::RuntimeFunction::GetDpiForWindow);
   if (!getDpiForWindow) return MonitorDpi(wnd);
   const UINT dpi = getDpiForWindow(wnd);
   return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
@@ -58,8 +51,8 @@ int WindowDpi(HWND wnd) noexcept { return windowDpi(wnd); }
 
 int SystemMetricForDpi(int index, int dpi) noexcept {
   using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
-  static const auto forDpi = Function<GetSystemMetricsForDpiFn>(GetModuleHandleW(L"user32.dll"),
-                                                                "GetSystemMetricsForDpi");
+  static const auto forDpi =
+      RuntimeFunctionOf<GetSystemMetricsForDpiFn>(pe::RuntimeFunction::GetSystemMetricsForDpi);
   if (forDpi && dpi > 0) return forDpi(index, static_cast<UINT>(dpi));
   return MulDiv(GetSystemMetrics(index), dpi > 0 ? dpi : SystemDpi(), SystemDpi());
 }

@@ -68,6 +68,39 @@ TEST(OverlayLayout, EachOtherMonitorGetsTheSameRule) {
   }
 }
 
+// Where a bar hides on an edge, the overlay leaves that edge's outermost pixels free,
+// so that it is no full-screen window; everywhere else it keeps the exact rule.
+TEST(OverlayLayout, LeavesAPixelOnEachEdgeWhereABarAutoHides) {
+  const Rect monitor{1024, 0, 1824, 600};
+  const struct {
+    const char* what;
+    Rect work;
+    AutoHideEdges edges;
+    Rect overlay;
+  } cases[] = {
+      {"no bar hides", {1024, 0, 1824, 600}, {}, {1024, 0, 1824, 600}},
+      {"bottom", {1024, 0, 1824, 600}, {.bottom = true}, {1024, 0, 1824, 599}},
+      {"top", {1024, 0, 1824, 600}, {.top = true}, {1024, 1, 1824, 600}},
+      {"left", {1024, 0, 1824, 600}, {.left = true}, {1025, 0, 1824, 600}},
+      {"right", {1024, 0, 1824, 600}, {.right = true}, {1024, 0, 1823, 600}},
+      {"left and bottom", {1024, 0, 1824, 600}, {.left = true, .bottom = true}, {1025, 0, 1824, 599}},
+      // A bar that stays keeps the work area short of the edge: nothing to leave there.
+      {"bottom, above a bar that stays", {1024, 0, 1824, 560}, {.bottom = true}, {1024, 0, 1824, 560}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<MonitorArea> monitors{{{0, 0, 1024, 768}, {0, 0, 1024, 738}, true},
+                                            {monitor, c.work, false, c.edges}};
+    EXPECT_EQ(SecondaryOverlayBounds(monitors), std::vector<Rect>{c.overlay}) << c.what;
+    EXPECT_EQ(KeepAutoHideEdgesReachable(OverlayBounds(monitor, c.work), monitor, c.edges), c.overlay)
+        << c.what;
+  }
+  // The primary's own bar hiding does not touch another monitor's overlay.
+  const std::vector<MonitorArea> primaryHides{
+      {{0, 0, 1024, 768}, {0, 0, 1024, 768}, true, {.bottom = true}},
+      {monitor, monitor, false, {}}};
+  EXPECT_EQ(SecondaryOverlayBounds(primaryHides), std::vector<Rect>{monitor});
+}
+
 TEST(MediaWindowOrigin, SitsAboveAndInsideTheScreenCorner) {
   EXPECT_EQ(MediaWindowOrigin(1024, 768, 350, 293), (Point{659, 445}));
   EXPECT_EQ(MediaWindowOrigin(1920, 1080, 350, 293), (Point{1555, 757}));

@@ -11,6 +11,7 @@
 #include "application.h"
 #include "message_box_watcher.h"
 #include "pump.h"
+#include "running_windows.h"
 #include "settings_path.h"
 
 namespace {
@@ -21,6 +22,22 @@ struct AffinityCall {
 };
 std::vector<AffinityCall> calls;
 BOOL standInResult = TRUE;
+
+struct AttributeCall {
+  HWND wnd;
+  DWORD attribute;
+  BOOL value;
+};
+std::vector<AttributeCall> attributeCalls;
+
+HRESULT WINAPI RecordingAttributeStandIn(HWND wnd, DWORD attribute, LPCVOID value, DWORD size) {
+  attributeCalls.push_back(
+      {wnd, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1});
+  return E_NOTIMPL;  // as Wine, and Windows without desktop composition
+}
+
+// The first Windows that honours the request, and the last that takes it for another.
+constexpr st::WindowsVersion kVersion2004{10, 0, 19041}, kVersion1909{10, 0, 18363};
 
 BOOL WINAPI RecordingStandIn(HWND wnd, DWORD affinity) {
   calls.push_back({wnd, affinity});
@@ -40,11 +57,16 @@ class CaptureExclusionTest : public Form1Test {
   void SetUp() override {
     DeleteFileW(ini_.c_str());
     calls.clear();
+    attributeCalls.clear();
     standInResult = TRUE;
     previous_ = st::ReplaceDisplayAffinityFunction(&RecordingStandIn);
+    previousAttribute_ = st::ReplaceWindowAttributeFunction(&RecordingAttributeStandIn);
+    st::ReplaceRunningWindows(&kVersion2004);
   }
   void TearDown() override {
     DestroyForm1();
+    st::ReplaceRunningWindows(nullptr);
+    st::ReplaceWindowAttributeFunction(previousAttribute_);
     st::ReplaceDisplayAffinityFunction(previous_);
     DeleteFileW(ini_.c_str());
   }
@@ -56,7 +78,51 @@ class CaptureExclusionTest : public Form1Test {
 
   const std::wstring ini_ = IniPathOfThisProgram();
   st::SetWindowDisplayAffinityFn previous_ = nullptr;
+  st::DwmSetWindowAttributeFn previousAttribute_ = nullptr;
 };
+
+// Before Windows 10 version 2004 the request would black the tint out in every capture:
+// there no overlay asks, whatever the file says, and the tint stays in captures.
+TEST_F(CaptureExclusionTest, OnlyAWindowsThatHonoursTheRequestIsAsked) {
+  const struct {
+    st::WindowsVersion running;
+    bool asks;
+  } cases[] = {{{6, 1, 7601}, false},    {{6, 3, 9600}, false}, {{10, 0, 17763}, false},
+               {kVersion1909, false},    {kVersion2004, true},  {{10, 0, 22631}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(st::VersionText(c.running));
+    st::ReplaceRunningWindows(&c.running);
+    calls.clear();
+    TForm1& form = Create();
+    TMonitorOverlay other(true);
+    other.Handle();
+    EXPECT_EQ(calls.size(), c.asks ? 2u : 0u);
+    EXPECT_NE(form.Handle(), nullptr);
+    form_.reset();
+  }
+}
+
+// Every overlay stays through Aero Peek on every Windows, whether or not it is left out
+// of captures; a system that refuses changes nothing.
+TEST_F(CaptureExclusionTest, EveryOverlayIsExcludedFromPeek) {
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "HideFromCapture on" : "HideFromCapture=0");
+    DeleteFileW(ini_.c_str());
+    if (!hide) WriteKey("HideFromCapture=0");
+    attributeCalls.clear();
+    TForm1& form = Create();
+    TMonitorOverlay other(hide);
+    const HWND wnds[] = {form.Handle(), other.Handle()};
+    ASSERT_EQ(attributeCalls.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(attributeCalls[i].wnd, wnds[i]);
+      EXPECT_EQ(attributeCalls[i].attribute, 12u);  // DWMWA_EXCLUDED_FROM_PEEK
+      EXPECT_EQ(attributeCalls[i].value, TRUE);
+    }
+    EXPECT_TRUE(IsWindow(form.Handle()));
+    form_.reset();
+  }
+}
 
 TEST_F(CaptureExclusionTest, TheOverlayAsksOnceUnlessTheFileSaysZero) {
   const struct {
