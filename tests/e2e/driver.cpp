@@ -4,14 +4,17 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +34,21 @@ std::wstring ToWindowsPath(std::wstring p) {
   return p;
 }
 
+std::wstring CallTracePath() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"ST_CALL_TRACE", path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) {
+    throw std::runtime_error("a call trace needs ST_CALL_TRACE: run under tests/e2e/with_call_trace.sh");
+  }
+  return path;
+}
+
+std::uint64_t CallTraceSize() {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(CallTracePath().c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 struct EnumState {
   DWORD pid;
   std::vector<HWND> windows;
@@ -47,6 +65,7 @@ BOOL CALLBACK CollectProcessWindows(HWND wnd, LPARAM lp) {
 
 std::wstring ProgramPath() { return ToWindowsPath(Widen(ST_PROGRAM)); }
 std::wstring TestProgramPath() { return ToWindowsPath(Widen(ST_TEST_PROGRAM)); }
+std::wstring OlderWindowsProgramPath() { return ToWindowsPath(Widen(ST_OLDER_WINDOWS_PROGRAM)); }
 
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream f(path.c_str(), std::ios::binary);
@@ -91,10 +110,24 @@ void Program::Start(const LaunchOptions& options) {
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = options.showState;
   }
+  std::vector<wchar_t> environment;
+  if (options.traceCalls) {
+    traceStart_ = CallTraceSize();
+    // Wine starts the trace where the program's environment asks for it.
+    wchar_t* block = GetEnvironmentStringsW();
+    for (const wchar_t* v = block; *v; v += wcslen(v) + 1) {
+      if (_wcsnicmp(v, L"WINEDEBUG=", 10) != 0) environment.insert(environment.end(), v, v + wcslen(v) + 1);
+    }
+    FreeEnvironmentStringsW(block);
+    const std::wstring relay = L"WINEDEBUG=-all,+relay";
+    environment.insert(environment.end(), relay.c_str(), relay.c_str() + relay.size() + 1);
+    environment.push_back(L'\0');
+  }
   PROCESS_INFORMATION pi{};
   std::wstring cmd = L"\"" + ExePath() + L"\"";
-  if (!CreateProcessW(ExePath().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder_.c_str(), &si, &pi)) {
+  if (!CreateProcessW(ExePath().c_str(), cmd.data(), nullptr, nullptr, FALSE,
+                      environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : environment.data(), folder_.c_str(), &si, &pi)) {
     throw std::runtime_error("cannot start the program: CreateProcessW failed with error " +
                              std::to_string(GetLastError()));
   }
@@ -141,6 +174,17 @@ HWND Program::WaitForOverlay(Ms timeout) const {
   // Keys sent while the program is still starting can race its first focus change, so
   // the overlay counts as up once the program waits for input.
   WaitForInputIdle(process_, 2000);
+  if (traceStart_ && imageEnd_ == 0) {
+    // The first module listed is the executable.
+    HMODULE image = nullptr;
+    DWORD needed = 0;
+    MODULEINFO info{};
+    if (EnumProcessModules(process_, &image, sizeof image, &needed) && image &&
+        GetModuleInformation(process_, image, &info, sizeof info)) {
+      imageStart_ = reinterpret_cast<UINT_PTR>(info.lpBaseOfDll);
+      imageEnd_ = imageStart_ + info.SizeOfImage;
+    }
+  }
   return found;
 }
 
@@ -405,6 +449,33 @@ bool TrayHasIcon(HWND owner) {
   nid.uID = 0;
   nid.uFlags = 0;
   return Shell_NotifyIconW(NIM_MODIFY, &nid) != FALSE;
+}
+
+std::vector<TracedCall> Program::TracedCalls() const {
+  if (!traceStart_) throw std::logic_error("the copy was started without a call trace");
+  if (imageEnd_ == 0) throw std::logic_error("the copy's image was never seen: wait for its overlay");
+  // "0138:Call user32.SetWindowDisplayAffinity(0001006e,00000011) ret=7b07c561"
+  std::vector<TracedCall> calls;
+  const std::string all = ReadFileBytes(CallTracePath());
+  std::istringstream lines(all.substr(std::min<std::size_t>(all.size(), *traceStart_)));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t call = line.find(":Call ");
+    if (call == std::string::npos) continue;
+    const std::size_t open = line.find('(', call);
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    TracedCall traced{line.substr(call + 6, open - call - 6), {}, 0};
+    const std::size_t ret = line.find(" ret=", close);
+    if (ret != std::string::npos) traced.returnAddress = std::strtoull(line.c_str() + ret + 5, nullptr, 16);
+    if (traced.returnAddress < imageStart_ || traced.returnAddress >= imageEnd_) continue;
+    std::istringstream arguments(line.substr(open + 1, close - open - 1));
+    for (std::string argument; std::getline(arguments, argument, ',');) {
+      // A string argument follows its address: "140022560 L\"MAINICON\"".
+      traced.arguments.push_back(std::strtoull(argument.c_str(), nullptr, 16));
+    }
+    calls.push_back(std::move(traced));
+  }
+  return calls;
 }
 
 HWND FindPopupMenu() {

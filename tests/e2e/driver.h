@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app_strings.h"
 #include "browser_stand_in.h"
 #include "desktop.h"
+#include "registry_value.h"
 
 namespace e2e {
 
@@ -39,6 +41,8 @@ using desktop::WindowText;
 // The product and its test variant, whose media page is served on loopback.
 std::wstring ProgramPath();
 std::wstring TestProgramPath();
+// The product's variant that lacks every function newer than the Windows it runs on.
+std::wstring OlderWindowsProgramPath();
 
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, std::string_view bytes);
@@ -56,6 +60,15 @@ struct LaunchOptions {
   std::wstring exe;                // defaults to the product
   std::wstring folderHint = L"st";
   std::vector<std::wstring> besideIt;  // files copied into the program's folder first
+  // Wine traces the program's calls to those named by a WineRelayInclude.
+  bool traceCalls = false;
+};
+
+// One traced call: its function and its arguments as numbers.
+struct TracedCall {
+  std::string function;                       // "user32.SetWindowDisplayAffinity"
+  std::vector<unsigned long long> arguments;  // as written in hexadecimal; text dropped
+  unsigned long long returnAddress = 0;       // where the call came from
 };
 
 // One running copy of the program in its own folder.
@@ -88,6 +101,10 @@ class Program {
   bool WaitForExit(Ms timeout = 10s);
   DWORD ExitCode() const;
   void Kill();
+  // The calls Wine traced for a copy started with traceCalls, so far, made by the
+  // program's own code rather than by a system library it calls. Its image's place is
+  // read while the copy waits for input in WaitForOverlay.
+  std::vector<TracedCall> TracedCalls() const;
 
  private:
   void Start(const LaunchOptions& options);
@@ -96,6 +113,9 @@ class Program {
   std::wstring folder_;
   HANDLE process_ = nullptr;
   DWORD pid_ = 0;
+  std::optional<std::uint64_t> traceStart_;
+  // Where the running image lies, learnt once it is up.
+  mutable std::uint64_t imageStart_ = 0, imageEnd_ = 0;
 };
 
 // The message-only window that carries one of the program's timers; posting it
@@ -110,6 +130,20 @@ HWND FocusOf(HWND windowOfThread);
 // The first message box the program shows, and its text.
 HWND WaitForMessageBox(const Program& app, Ms timeout = 5s);
 std::wstring MessageBoxText(HWND box);
+
+// The calls Wine traces for a program started with traceCalls, as its relay trace names
+// them ("user32.SetWindowDisplayAffinity"), for as long as this lives. Wine writes the
+// trace to the standard error it started with, which a program it starts shares
+// whatever handles it is given: tests/e2e/with_call_trace.sh puts the driver's into a
+// file and names it in ST_CALL_TRACE.
+class WineRelayInclude {
+ public:
+  explicit WineRelayInclude(const std::wstring& functions)
+      : value_(HKEY_CURRENT_USER, L"Software\\Wine\\Debug", L"RelayInclude", functions) {}
+
+ private:
+  desktop::RegistryStringScope value_;
+};
 
 // The Wine system tray: the centre of the index-th icon, in screen coordinates.
 std::optional<POINT> TrayIconCentre(int index);
