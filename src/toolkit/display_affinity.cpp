@@ -11,7 +11,7 @@ constexpr DWORD kDwmwaExcludedFromPeek = 12;  // DWMWA_EXCLUDED_FROM_PEEK
 template <class Fn>
 class Lookup {
  public:
-  explicit Lookup(pe::RuntimeFunction function) noexcept : function_(function) {}
+  constexpr explicit Lookup(pe::RuntimeFunction function) noexcept : function_(function) {}
   Fn Get() noexcept {
     if (!resolved_) Set(RuntimeFunctionOf<Fn>(function_));
     return fn_;
