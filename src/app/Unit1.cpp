@@ -123,9 +123,8 @@ void TForm1::FitToScreen() {
                            {work.left, work.top, work.right, work.bottom}, lblHotKey.Width(),
                            lblHotKey.Height());
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const Rect bounds = KeepAutoHideEdgesReachable(
-      layout.bounds, {monitor.left, monitor.top, monitor.right, monitor.bottom},
-      AutoHideEdgesOf(monitor, true));
+  const Rect bounds = KeepAutoHideEdgesReachable(layout.bounds, {0, 0, monitor.right, monitor.bottom},
+                                                 AutoHideEdgesOf(monitor, true));
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
     SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());

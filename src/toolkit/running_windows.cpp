@@ -44,6 +44,7 @@ WindowsVersion RunningWindows() noexcept {
 }
 
 void* RuntimeFunctionAddress(pe::RuntimeFunction function) noexcept {
+  // RtlGetVersion is how the version is learnt: asking the version for it would recurse.
   if (g_hideNewer && function != pe::RuntimeFunction::RtlGetVersion &&
       !pe::Provides(RunningWindows(), function)) {
     return nullptr;
