@@ -19,6 +19,7 @@
 #include "ini_file.h"
 #include "message_filter.h"
 #include "program_files.h"
+#include "rect.h"
 #include "settings.h"
 
 using namespace st;
@@ -118,13 +119,11 @@ UniqueHicon TForm1::LoadTrayIconImage(int dpi) {
 void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);
-  const auto layout =
-      ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN),
-                           {work.left, work.top, work.right, work.bottom}, lblHotKey.Width(),
-                           lblHotKey.Height());
+  const auto layout = ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN), FromRECT(work),
+                                           lblHotKey.Width(), lblHotKey.Height());
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const Rect bounds = KeepAutoHideEdgesReachable(layout.bounds, {0, 0, monitor.right, monitor.bottom},
-                                                 AutoHideEdgesOf(monitor, true));
+  const Rect bounds =
+      KeepAutoHideEdgesReachable(layout.bounds, FromRECT(monitor), AutoHideEdgesOf(monitor, true));
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
     SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
@@ -143,14 +142,10 @@ BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept 
         MONITORINFO info{};
         info.cbSize = sizeof info;
         if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-        const RECT& m = info.rcMonitor;
-        const RECT& w = info.rcWork;
         const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
         reinterpret_cast<std::vector<MonitorArea>*>(lp)->push_back(
-            {{m.left, m.top, m.right, m.bottom},
-             {w.left, w.top, w.right, w.bottom},
-             primary,
-             AutoHideEdgesOf(m, primary)});
+            {FromRECT(info.rcMonitor), FromRECT(info.rcWork), primary,
+             AutoHideEdgesOf(info.rcMonitor, primary)});
         return TRUE;
       },
       [] { return FALSE; });

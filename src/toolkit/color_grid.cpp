@@ -4,6 +4,7 @@
 #include "exceptions.h"
 #include "form.h"
 #include "graphics.h"
+#include "rect.h"
 #include "window_base.h"
 
 namespace st {
@@ -26,8 +27,6 @@ std::array<TColor, kGridCells> ReadDefaultPalette() {
   }
   return cells;
 }
-
-RECT ToRECT(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
