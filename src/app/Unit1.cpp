@@ -20,6 +20,7 @@
 #include "message_filter.h"
 #include "program_files.h"
 #include "rect.h"
+#include "restart_registration.h"
 #include "settings.h"
 
 using namespace st;
@@ -30,11 +31,19 @@ std::uint32_t HotKeyId = 0;
 // A crash must not leave the icon or the atom behind for the next copy.
 void TForm1::ReleaseOnFatalError() {
   if (Form1) {
-    Form1->trayIcon_.Remove();
-    Form1->ReleaseHotKey();
+    Form1->GiveBackWhatOutlivesTheProcess();
+  } else {
+    BrowserEmulation::ProcessEnding();
   }
+}
+
+void TForm1::GiveBackWhatOutlivesTheProcess() noexcept {
+  trayIcon_.Remove();
+  ReleaseHotKey();
   BrowserEmulation::ProcessEnding();
 }
+
+void TForm1::SessionEnding() noexcept { GiveBackWhatOutlivesTheProcess(); }
 
 TForm1::TForm1()
     : TForm(L"TForm1", desc::kForm1),
@@ -77,6 +86,8 @@ void TForm1::CreateWnd() {
   // letting the hotkey go, both sent from lower integrity.
   AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
   AllowMessageFromLowerIntegrity(WindowHandle(), hotKey_.FreedMessage());
+  // The hotkey is this window's thread's to give back, whichever thread fails.
+  SetFatalCleanupWindow(WindowHandle());
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -88,6 +99,8 @@ void TForm1::FormCreate(TObject*) {
   trayIcon_.Add(Handle(), Application->DisplayTitle());
   FitToScreen();
   FitOtherMonitors();
+  // An installer that closes the program to replace what it uses gives the tint back.
+  RegisterRestartAfterUpdate();
 }
 
 TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
@@ -207,6 +220,7 @@ void TForm1::FormDestroy(TObject*) {
   trayIcon_.Remove();
   ReleaseHotKey();
   SetFatalCleanup(nullptr);
+  SetFatalCleanupWindow(nullptr);
 }
 
 std::wstring TForm1::GetIniFileName() { return SettingsFilePath(); }
@@ -286,6 +300,10 @@ void TForm1::WMTrayIcon(LPARAM mouseMessage) {
 }
 
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (HandleFatalCleanupRequest(msg)) {
+    result = 0;
+    return true;
+  }
   if (hotKey_.HandleMessage(WindowHandle(), msg)) {
     HotKeyId = hotKey_.Id();
     result = 0;
@@ -297,17 +315,12 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
   }
   switch (msg) {
     case WM_CLOSE:
-      // A test variant dies here, to prove what its crash leaves behind.
+      // Test variants die here, to prove what a crash leaves behind: on a thread of its
+      // own while this one waits for it, or while this one carries on.
       if (FaultInjected(FaultPoint::Crash)) CrashNow();
-      return false;
-    case WM_ENDSESSION:
-      // The session may end the process before the forms are destroyed, for instance
-      // while the settings dialog's loop runs: give back what outlives a process.
-      if (wParam) {
-        otherMonitors_.clear();
-        trayIcon_.Remove();
-        ReleaseHotKey();
-        BrowserEmulation::ProcessEnding();
+      if (FaultInjected(FaultPoint::CrashBesideTheWindow)) {
+        CrashAnotherThread();
+        return true;
       }
       return false;
     case WM_DISPLAYCHANGE:

@@ -46,6 +46,7 @@ class TForm1 : public st::TForm {
   void CreateWnd() override;
   void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void SessionEnding() noexcept override;
 
  private:
   // What the overlay shows comes from the settings.
@@ -84,6 +85,9 @@ class TForm1 : public st::TForm {
   void FitOtherMonitors();
   // They are shown exactly while this overlay is shown and not minimised.
   void ShowOtherMonitors();
+  // The tray icon, the hotkey with its atom reference and the browser-emulation value:
+  // what outlives a process that ends without destroying its forms.
+  void GiveBackWhatOutlivesTheProcess() noexcept;
   static void ReleaseOnFatalError();
 
   TOverlaySettings settings_;

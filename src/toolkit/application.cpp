@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "exceptions.h"
 #include "fault_injection.h"
@@ -109,6 +110,15 @@ void TApplication::Terminate() noexcept {
   if (reporting_) CloseReportBox();
   // Wake a loop that waits in GetMessage, nested ones included.
   PostMessageW(Handle(), WM_NULL, 0, 0);
+}
+
+void TApplication::EndSession() noexcept {
+  // The system may end the process as soon as the message has been handled: every form
+  // gives back at once what would outlive it.
+  if (!std::exchange(sessionEnded_, true)) {
+    for (const auto& form : forms_) form->SessionEnding();
+  }
+  Terminate();
 }
 
 bool TApplication::ProcessMessage(MSG& msg) {
@@ -289,10 +299,10 @@ LRESULT TApplication::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       if (wParam) {
-        // The system may end the process as soon as this returns. While another handler
-        // runs below this one (a dialog's, a menu's or a report's loop runs inside one),
-        // its form is still in use, so the forms wait for the loops to end.
-        Terminate();
+        // While another handler runs below this one (a dialog's, a menu's or a report's
+        // loop runs inside one), its form is still in use, so the forms wait for the
+        // loops to end.
+        EndSession();
         if (RunningHandlers() <= 1) DestroyForms();
       }
       return 0;

@@ -51,6 +51,7 @@ class TApplication : public TWindowBase, public ErrorSink, public FormHost {
   void Run();
   void Terminate() noexcept override;
   bool Terminated() const noexcept override { return terminated_; }
+  void EndSession() noexcept override;
   // Waits for and handles one message.
   void HandleMessage() override;
   // Handles what is queued, without waiting.
@@ -102,6 +103,7 @@ class TApplication : public TWindowBase, public ErrorSink, public FormHost {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  bool sessionEnded_ = false;
   int loopDepth_ = 0;  // 1 in the main loop, more inside a modal one
   int menuLoops_ = 0;
   std::deque<std::function<void()>> queued_;

@@ -4,6 +4,7 @@
 
 #include <dbghelp.h>
 
+#include <atomic>
 #include <utility>
 
 #include "running_windows.h"
@@ -11,7 +12,14 @@
 namespace st {
 namespace {
 
-void (*g_cleanup)() = nullptr;
+using Cleanup = void (*)();
+Cleanup g_cleanup = nullptr;
+HWND g_cleanupWindow = nullptr;
+// Set only by a crashing thread, for the window's thread to take: a request sent by
+// another program finds nothing here.
+std::atomic<Cleanup> g_requestedCleanup{nullptr};
+UINT g_cleanupMessage = 0;
+constexpr UINT kCleanupAnswerMs = 2000;
 // Made before any crash, so that reporting one allocates little.
 std::wstring g_programName;
 std::wstring g_dumpPathBase;
@@ -54,6 +62,22 @@ bool WriteDump(const std::wstring& path, EXCEPTION_POINTERS* info) {
   return ok;
 }
 
+void RunFatalCleanup(Cleanup cleanup) noexcept {
+  const HWND window = g_cleanupWindow;
+  if (window && g_cleanupMessage && IsWindow(window) &&
+      GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
+    g_requestedCleanup.store(cleanup);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, g_cleanupMessage, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                        kCleanupAnswerMs, &ignored);
+    // Still here when that thread did not take it: what any thread can give back is
+    // given back from this one.
+    cleanup = g_requestedCleanup.exchange(nullptr);
+    if (!cleanup) return;
+  }
+  cleanup();
+}
+
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   static volatile LONG entered = 0;
   if (InterlockedExchange(&entered, 1)) return EXCEPTION_EXECUTE_HANDLER;
@@ -61,7 +85,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   const bool written = WriteDump(path, info);
   if (auto cleanup = g_cleanup) {
     g_cleanup = nullptr;
-    cleanup();
+    RunFatalCleanup(cleanup);
   }
   wchar_t code[16];
   wsprintfW(code, L"0x%08X", info ? static_cast<unsigned>(info->ExceptionRecord->ExceptionCode) : 0u);
@@ -81,6 +105,18 @@ void InstallCrashReporter(std::wstring programName, std::wstring dumpPathBase) {
 }
 
 void SetFatalCleanup(void (*cleanup)()) noexcept { g_cleanup = cleanup; }
+
+void SetFatalCleanupWindow(HWND window) noexcept {
+  // Registered, so that no message of another meaning can be taken for it.
+  if (!g_cleanupMessage) g_cleanupMessage = RegisterWindowMessageW(L"StFatalCleanupRequest");
+  g_cleanupWindow = window;
+}
+
+bool HandleFatalCleanupRequest(UINT msg) noexcept {
+  if (msg == 0 || msg != g_cleanupMessage) return false;
+  if (Cleanup cleanup = g_requestedCleanup.exchange(nullptr)) cleanup();
+  return true;
+}
 
 std::wstring CrashDumpPath() {
   SYSTEMTIME t;

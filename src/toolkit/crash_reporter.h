@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include <string>
 
 namespace st {
@@ -9,8 +11,15 @@ namespace st {
 // name, where the dump is.
 void InstallCrashReporter(std::wstring programName, std::wstring dumpPathBase);
 
-// What must be released even when the process dies; runs on the crashing thread.
+// What must be released even when the process dies. It runs on the thread of the window
+// given, where that thread took what it releases (a hotkey can only be given back by
+// the thread that registered it); on the crashing thread when it is that thread, when
+// there is no window, or when the window's thread does not answer in time.
 void SetFatalCleanup(void (*cleanup)()) noexcept;
+void SetFatalCleanupWindow(HWND window) noexcept;
+// For the window's procedure: runs the cleanup that a crashing thread asked this
+// thread for. True when msg was that request; from anyone else it does nothing.
+bool HandleFatalCleanupRequest(UINT msg) noexcept;
 
 // The dump path for a crash happening now.
 std::wstring CrashDumpPath();

@@ -29,4 +29,10 @@ void CrashNow() noexcept {
   if (thread) WaitForSingleObject(thread, INFINITE);
 }
 
+void CrashAnotherThread() noexcept {
+  if (const HANDLE thread = CreateThread(nullptr, 0, &Crashing, nullptr, 0, nullptr)) {
+    CloseHandle(thread);
+  }
+}
+
 }  // namespace st

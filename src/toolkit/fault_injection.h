@@ -5,7 +5,8 @@ namespace st {
 // Points where a test build makes a system resource fail on purpose, so that the
 // program's failure paths can be proven where the system would not fail by itself.
 enum class FaultPoint {
-  TimerStart, BrowserCreate, BrowserNavigate, TrayIconAdd, Paint, MessageQueue, Crash
+  TimerStart, BrowserCreate, BrowserNavigate, TrayIconAdd, Paint, MessageQueue, Crash,
+  CrashBesideTheWindow
 };
 
 void InjectFault(FaultPoint point, bool active = true) noexcept;
@@ -14,5 +15,8 @@ bool FaultInjected(FaultPoint point) noexcept;
 // Dies of an access violation, on a thread of its own so that no handler on the
 // caller's stack can catch it: only the crash reporter sees it.
 void CrashNow() noexcept;
+// The same, while the caller's thread carries on, as when a thread of a library the
+// program uses (the browser control's) fails.
+void CrashAnotherThread() noexcept;
 
 }  // namespace st

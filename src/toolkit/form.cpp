@@ -396,6 +396,12 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_ENDSESSION:
+      // Told to a form alone (the Restart Manager closing the program, or a session end
+      // that reaches this window first), it ends the program all the same. The form
+      // stays until the loops have ended: its own handler is running.
+      if (wParam && g_host) g_host->EndSession();
+      return 0;
     default:
       break;
   }

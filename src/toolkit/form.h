@@ -85,6 +85,11 @@ class TForm : public TObject, public TWindowBase {
 
   TNotifyEvent OnCreate, OnShow, OnDestroy;
 
+  // The session ends, and the process may be ended as soon as the message that said so
+  // has been handled: the form gives back at once what would outlive the process. It is
+  // destroyed later, once the loops have ended.
+  virtual void SessionEnding() noexcept {}
+
   // Offers the message to each component in turn.
   bool PreTranslateMessage(MSG& msg) override;
 

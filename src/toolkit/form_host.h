@@ -14,6 +14,10 @@ class FormHost {
   virtual TForm* MainForm() const noexcept = 0;
   virtual void Terminate() noexcept = 0;
   virtual bool Terminated() const noexcept = 0;
+  // The session ends, or the system asks the program to close so that an installer can
+  // replace what it uses: whichever of the program's windows was told, the program
+  // ends, as at a log-off.
+  virtual void EndSession() noexcept = 0;
   // Waits for and handles one message.
   virtual void HandleMessage() = 0;
 

@@ -42,11 +42,14 @@ void THotKey::Release() noexcept {
   // However many ways the end comes, and never taken back after.
   released_ = true;
   const bool held = std::exchange(registered_, false);
-  UnregisterHotKey(wnd_, static_cast<int>(id_));
+  // Only the thread that registered the key can give it back; asked from another, the
+  // key stays taken until its window goes. The others are told only of a key that is
+  // free, or one asking would fail and never hear again.
+  const bool freed = UnregisterHotKey(wnd_, static_cast<int>(id_)) || !IsWindow(wnd_);
   GlobalDeleteAtom(static_cast<ATOM>(id_ & 0xFFFF));
   id_ = 0;
   // Posted, so that no holder's end waits on another; the first to ask gets the key.
-  if (held) PostMessageW(HWND_BROADCAST, freedMessage_, 0, 0);
+  if (held && freed) PostMessageW(HWND_BROADCAST, freedMessage_, 0, 0);
 }
 
 bool THotKey::HandleMessage(HWND wnd, UINT msg) {

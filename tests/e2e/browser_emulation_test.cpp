@@ -130,11 +130,7 @@ TEST_F(BrowserEmulationTest, AValueTheUserSetIsNeverTouched) {
 
 // The crash reporter gives the value back before the process ends.
 TEST_F(BrowserEmulationTest, TheValueIsRemovedWhenTheProgramCrashes) {
-  std::wstring crashes;
-  for (const char* c = ST_CRASHES_PROGRAM; *c; ++c) {
-    crashes.push_back(*c == '/' ? L'\\' : static_cast<unsigned char>(*c));
-  }
-  Program app({.exe = crashes});
+  Program app({.exe = CrashesProgramPath()});
   ASSERT_NO_FATAL_FAILURE(WaitUntilUp(app));
   ASSERT_EQ(EmulationValue(), kNewest);
   PostMessageW(app.WaitForOverlay(), WM_CLOSE, 0, 0);  // this variant dies of it

@@ -46,7 +46,7 @@ TEST(Crash, TheDumpIsWrittenByTheSystemsDbghelpNeverByOnePlantedBesideTheProgram
         << "the planted library is not taken even by a program that asks for it by name";
   }
 
-  Program app({.exe = BuiltFile(ST_CRASHES_PROGRAM), .besideIt = {planted}});
+  Program app({.exe = CrashesProgramPath(), .besideIt = {planted}});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   PostMessageW(overlay, WM_CLOSE, 0, 0);  // this variant dies of it

@@ -66,6 +66,8 @@ BOOL CALLBACK CollectProcessWindows(HWND wnd, LPARAM lp) {
 std::wstring ProgramPath() { return ToWindowsPath(Widen(ST_PROGRAM)); }
 std::wstring TestProgramPath() { return ToWindowsPath(Widen(ST_TEST_PROGRAM)); }
 std::wstring OlderWindowsProgramPath() { return ToWindowsPath(Widen(ST_OLDER_WINDOWS_PROGRAM)); }
+std::wstring CrashesProgramPath() { return ToWindowsPath(Widen(ST_CRASHES_PROGRAM)); }
+std::wstring ThreadCrashesProgramPath() { return ToWindowsPath(Widen(ST_THREAD_CRASHES_PROGRAM)); }
 
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream f(path.c_str(), std::ios::binary);

@@ -43,6 +43,10 @@ std::wstring ProgramPath();
 std::wstring TestProgramPath();
 // The product's variant that lacks every function newer than the Windows it runs on.
 std::wstring OlderWindowsProgramPath();
+// Variants that die of an access violation when asked to close: on a thread that the
+// window's thread waits for, or on one beside it while it carries on.
+std::wstring CrashesProgramPath();
+std::wstring ThreadCrashesProgramPath();
 
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, std::string_view bytes);

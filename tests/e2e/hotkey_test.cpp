@@ -182,5 +182,33 @@ TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
   EXPECT_EQ(HotKeyAtom(), 0);
 }
 
+// The holder dies of a fault on a thread beside its window's, as when a library's thread
+// fails. Only the window's thread can give the key back, and it does so while the
+// report is still on screen: the other copy takes the key without a tray click.
+TEST(HotKey, AFaultOnASecondThreadOfTheHolderLetsAnotherCopyTakeIt) {
+  Program holder({.exe = ThreadCrashesProgramPath(), .folderHint = L"holder"});
+  const HWND overlay = holder.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  Program other({.folderHint = L"other"});
+  ASSERT_NE(other.WaitForOverlay(), nullptr);
+  ASSERT_TRUE(HotKeyOpensTheDialogOf(holder)) << "the first copy holds no key";
+  CloseSettingsDialog(holder);
+  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(holder) == 0; }, 2s));
+
+  PostMessageW(overlay, WM_CLOSE, 0, 0);  // a second thread of this variant dies of it
+  // Wine's minidump writer takes seconds, and far longer on a busy machine.
+  const HWND box = WaitForMessageBox(holder, 120s);
+  ASSERT_NE(box, nullptr) << "no crash report was shown";
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(other, 2s))
+      << "the other copy did not take the key while the report was shown";
+  EXPECT_EQ(CountSettingsDialogs(holder), 0);
+  CloseSettingsDialog(other);
+
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(holder.WaitForExit(10s));
+  ASSERT_TRUE(other.Close());
+  EXPECT_EQ(HotKeyAtom(), 0);
+}
+
 }  // namespace
 }  // namespace e2e

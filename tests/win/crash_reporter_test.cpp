@@ -31,7 +31,10 @@ std::vector<std::wstring> Dumps(const std::wstring& folder) {
   return desktop::FilesIn(folder, L"win_tests-*.dmp");
 }
 
-TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
+// Whichever thread fails, the window's or another beside it.
+class CrashReporterTest : public testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   wchar_t exe[MAX_PATH];
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::wstring folder(exe);
@@ -39,7 +42,7 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   for (const auto& old : Dumps(folder)) DeleteFileW(old.c_str());
   ASSERT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0) << "a copy already holds the atom";
 
-  std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --crash-child";
+  std::wstring cmd = L"\"" + std::wstring(exe) + L"\" " + GetParam();
   STARTUPINFOW si{sizeof si};
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
@@ -54,8 +57,11 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   ASSERT_NE(box.wnd, nullptr) << "no report was shown";
   wchar_t text[2048] = {};
   GetDlgItemTextW(box.wnd, 0xFFFF, text, 2048);
-  // By the time the report shows, the program's resources are already released.
+  // By the time the report shows, the program's resources are already released: the
+  // key itself too, which only the window's thread can give back.
   EXPECT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0);
+  EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'R')) << "Ctrl+Alt+R is still taken";
+  UnregisterHotKey(nullptr, 1);
   PostMessageW(box.wnd, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(pi.hProcess);
@@ -68,5 +74,12 @@ TEST(CrashReporter, WritesADumpReleasesTheAtomAndTellsWhere) {
   EXPECT_GT(attrs.nFileSizeLow, 1000u);
   DeleteFileW(dumps[0].c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEitherThread, CrashReporterTest,
+                         testing::Values(L"--crash-child", L"--crash-child-thread"),
+                         [](const testing::TestParamInfo<const wchar_t*>& param) {
+                           return std::string(param.index == 0 ? "OnTheWindowsThread"
+                                                              : "OnAnotherThread");
+                         });
 
 }  // namespace

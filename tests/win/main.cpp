@@ -14,25 +14,33 @@
 
 namespace {
 
+DWORD WINAPI Crash(void*) {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return 0;
+}
+
 // Started by the crash reporter's test as a child: brings the overlay up, so that it
-// holds a tray icon and the hotkey atom, and then dies of an access violation.
-int CrashChild() {
+// holds a tray icon, the hotkey and its atom, and then dies of an access violation: on
+// the window's thread, or on another while the window's thread goes on with its loop.
+int CrashChild(bool onAnotherThread) {
   st::InstallCrashReporter(std::wstring(st::kProgramName), CrashDumpPathBase());
   st::TApplication app;
   app.Initialize();
   app.SetTitle(st::kTitleGb2312, st::kTitle);
   app.CreateForm(Form1);
   app.ProcessMessages();
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
-  return 0;
+  if (!onAnotherThread) Crash(nullptr);
+  CloseHandle(CreateThread(nullptr, 0, &Crash, nullptr, 0, nullptr));
+  for (;;) app.HandleMessage();
 }
 
 }  // namespace
 
 // One application object for the whole run, as in the program.
 int wmain(int argc, wchar_t** argv) {
-  if (argc > 1 && std::wcscmp(argv[1], L"--crash-child") == 0) return CrashChild();
+  if (argc > 1 && std::wcscmp(argv[1], L"--crash-child") == 0) return CrashChild(false);
+  if (argc > 1 && std::wcscmp(argv[1], L"--crash-child-thread") == 0) return CrashChild(true);
   testing::InitGoogleTest(&argc, argv);
   // A run that cannot set up its application says why instead of ending silently.
   std::optional<st::TApplication> app;
