@@ -304,7 +304,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     result = 0;
     return true;
   }
-  if (hotKey_.HandleMessage(WindowHandle(), msg)) {
+  if (hotKey_.HandleMessage(WindowHandle(), msg, wParam)) {
     HotKeyId = hotKey_.Id();
     result = 0;
     return true;

@@ -11,7 +11,10 @@ THotKey::THotKey(std::string atomName, const std::wstring& freedMessageName, UIN
       modifiers_(modifiers),
       key_(key) {}
 
-THotKey::~THotKey() { Release(); }
+THotKey::~THotKey() {
+  Release();
+  StopWatching();
+}
 
 void THotKey::TakeIfFree(HWND wnd) {
   if (registered_ || released_) return;
@@ -49,13 +52,48 @@ void THotKey::Release() noexcept {
   GlobalDeleteAtom(static_cast<ATOM>(id_ & 0xFFFF));
   id_ = 0;
   // Posted, so that no holder's end waits on another; the first to ask gets the key.
-  if (held && freed) PostMessageW(HWND_BROADCAST, freedMessage_, 0, 0);
+  if (held) PostMessageW(HWND_BROADCAST, freedMessage_, freed ? 0 : GetCurrentProcessId(), 0);
+  StopWatching();
 }
 
-bool THotKey::HandleMessage(HWND wnd, UINT msg) {
+bool THotKey::HandleMessage(HWND wnd, UINT msg, WPARAM wParam) {
   if (msg != freedMessage_ || msg == 0) return false;
   TakeIfFree(wnd);
+  const DWORD holder = static_cast<DWORD>(wParam);
+  if (!registered_ && !released_ && holder != 0 && holder != GetCurrentProcessId()) {
+    WatchHolder(wnd, holder);
+  }
   return true;
+}
+
+void THotKey::WatchHolder(HWND wnd, DWORD pid) {
+  // One holder at a time: the latest news is the one that counts.
+  StopWatching();
+  UniqueKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+  if (!process) {
+    // Gone already, between the news and now: ask again from the queue.
+    PostMessageW(wnd, freedMessage_, 0, 0);
+    return;
+  }
+  watcher_ = wnd;
+  if (RegisterWaitForSingleObject(&wait_, process.get(), &HolderEnded, this, INFINITE,
+                                  WT_EXECUTEONLYONCE)) {
+    watchedHolder_ = std::move(process);
+  } else {
+    wait_ = nullptr;
+  }
+}
+
+void THotKey::StopWatching() noexcept {
+  // Waits for a callback that is running, so that none outlives this object.
+  if (wait_) UnregisterWaitEx(std::exchange(wait_, nullptr), INVALID_HANDLE_VALUE);
+  watchedHolder_.reset();
+}
+
+// On a pool thread: the key can only be taken on the window's own, so it is told there.
+void CALLBACK THotKey::HolderEnded(void* self, BOOLEAN) {
+  const auto* hotKey = static_cast<const THotKey*>(self);
+  PostMessageW(hotKey->watcher_, hotKey->freedMessage_, 0, 0);
 }
 
 }  // namespace st

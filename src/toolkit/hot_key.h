@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "unique_handle.h"
+
 namespace st {
 
 // A system-wide hotkey whose identifier is a global atom of a given name. The atom also
 // tells every program on the desktop that one holder has the key, so that only the
 // first registers it. The key and this holder's reference to the atom are given back
-// once, at the latest when the object goes, and the other holders are told.
+// once, at the latest when the object goes, and the other holders are told: that the
+// key is free, or, when it could not be given back from the thread that asked (a crash
+// on another thread whose window's thread does not answer), that it comes free when
+// the holder's process ends.
 class THotKey {
  public:
   // freedMessageName names the message broadcast when a holder lets the key go.
@@ -27,11 +32,16 @@ class THotKey {
   std::uint32_t Id() const noexcept { return id_; }
   bool Registered() const noexcept { return registered_; }
 
-  // Another holder let the key go: this one asks for it. True when msg said so.
-  bool HandleMessage(HWND wnd, UINT msg);
+  // Another holder let the key go, or will when its process ends (wParam names it):
+  // this one asks for it now, or then. True when msg said so.
+  bool HandleMessage(HWND wnd, UINT msg, WPARAM wParam);
   UINT FreedMessage() const noexcept { return freedMessage_; }
 
  private:
+  void WatchHolder(HWND wnd, DWORD pid);
+  void StopWatching() noexcept;
+  static void CALLBACK HolderEnded(void* self, BOOLEAN timedOut);
+
   std::string atomName_;
   UINT freedMessage_;
   UINT modifiers_;
@@ -40,6 +50,10 @@ class THotKey {
   std::uint32_t id_ = 0;
   bool registered_ = false;
   bool released_ = false;
+  // A holder whose end frees the key, waited for on a pool thread.
+  UniqueKernelHandle watchedHolder_;
+  HANDLE wait_ = nullptr;
+  HWND watcher_ = nullptr;
 };
 
 }  // namespace st

@@ -54,6 +54,8 @@ using UniqueHmenu = UniqueHandle<NullTraits<HMENU, DestroyMenu>>;
 using UniqueHfont = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueHbrush = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniqueHbitmap = UniqueHandle<GdiTraits<HBITMAP>>;
+// A kernel object's handle that is null when there is none (a process, a thread).
+using UniqueKernelHandle = UniqueHandle<NullTraits<HANDLE, CloseHandle>>;
 
 // BeginPaint/EndPaint for the span of one WM_PAINT.
 class PaintDC {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "driver.h"
@@ -182,11 +183,24 @@ TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
   EXPECT_EQ(HotKeyAtom(), 0);
 }
 
-// The holder dies of a fault on a thread beside its window's, as when a library's thread
-// fails. Only the window's thread can give the key back, and it does so while the
-// report is still on screen: the other copy takes the key without a tray click.
-TEST(HotKey, AFaultOnASecondThreadOfTheHolderLetsAnotherCopyTakeIt) {
-  Program holder({.exe = ThreadCrashesProgramPath(), .folderHint = L"holder"});
+// The holder dies of a fault on a thread other than its window's, as when a library's
+// thread fails; only the window's thread can give the key back. When that thread goes
+// on with its loop, it does so while the report is still on screen; when it waits for
+// the failing thread, the key comes free as the holder's process ends. Either way the
+// other copy takes the key without a tray click.
+struct ThreadFaultCase {
+  const char* name;
+  std::wstring (*program)();
+  bool freedWhileReported;
+};
+
+void PrintTo(const ThreadFaultCase& c, std::ostream* out) { *out << c.name; }
+
+class HotKeyAfterAThreadFault : public testing::TestWithParam<ThreadFaultCase> {};
+
+TEST_P(HotKeyAfterAThreadFault, PassesToTheOtherCopyWithoutATrayClick) {
+  const ThreadFaultCase& c = GetParam();
+  Program holder({.exe = c.program(), .folderHint = L"holder"});
   const HWND overlay = holder.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   Program other({.folderHint = L"other"});
@@ -195,20 +209,32 @@ TEST(HotKey, AFaultOnASecondThreadOfTheHolderLetsAnotherCopyTakeIt) {
   CloseSettingsDialog(holder);
   ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(holder) == 0; }, 2s));
 
-  PostMessageW(overlay, WM_CLOSE, 0, 0);  // a second thread of this variant dies of it
+  PostMessageW(overlay, WM_CLOSE, 0, 0);  // a second thread of these variants dies of it
   // Wine's minidump writer takes seconds, and far longer on a busy machine.
   const HWND box = WaitForMessageBox(holder, 120s);
   ASSERT_NE(box, nullptr) << "no crash report was shown";
-  EXPECT_TRUE(HotKeyOpensTheDialogOf(other, 2s))
-      << "the other copy did not take the key while the report was shown";
+  if (!c.freedWhileReported) {
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(holder.WaitForExit(10s));
+  }
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(other, 2s)) << "the other copy did not take the key";
   EXPECT_EQ(CountSettingsDialogs(holder), 0);
   CloseSettingsDialog(other);
 
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(holder.WaitForExit(10s));
+  if (c.freedWhileReported) {
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(holder.WaitForExit(10s));
+  }
   ASSERT_TRUE(other.Close());
   EXPECT_EQ(HotKeyAtom(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKey, HotKeyAfterAThreadFault,
+    testing::Values(
+        ThreadFaultCase{"TheWindowsThreadGoesOn", &ThreadCrashesProgramPath, true},
+        ThreadFaultCase{"TheWindowsThreadWaitsForTheFailingOne", &CrashesProgramPath, false}),
+    [](const testing::TestParamInfo<ThreadFaultCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace e2e
