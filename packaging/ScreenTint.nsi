@@ -2,7 +2,8 @@
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
 ;            -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1); the uninstaller takes
-; /S and /REMOVESETTINGS.
+; /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the wizard, 2 nothing
+; installed (a folder or file could not be written, or Windows is too old).
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -24,6 +25,9 @@ ManifestSupportedOS all
 ; menu's exit does, releasing the tray icon and the hotkey atom.
 !define MAIN_WINDOW_CLASS "TForm1"
 !define CLOSE_WAIT_MS 15000
+; Written and removed again before anything else, to learn whether the folder takes files.
+!define WRITE_PROBE "ScreenTint.write-test"
+!define EXIT_NOT_WRITTEN 2
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -58,6 +62,11 @@ Var Autostart
 Var AutostartBox
 Var RemoveSettings
 Var RemoveSettingsBox
+Var FailedPath
+; What this run made where nothing stood before: all that a failed run takes away again.
+Var MadeFolder
+Var MadeProgram
+Var MadeUninstaller
 
 !insertmacro MUI_PAGE_WELCOME
 Page custom AutostartPageShow AutostartPageLeave
@@ -91,6 +100,10 @@ LangString RemoveSettingsNote ${LANG_ENGLISH} "Unless ticked, ScreenTint.ini and
 LangString RemoveSettingsNote ${LANG_SIMPCHINESE} "如不勾选，ScreenTint.ini 和错误报告将保留在程序文件夹中，供以后安装使用。"
 LangString OldWindows ${LANG_ENGLISH} "ScreenTint needs Windows 7 with Service Pack 1 or later."
 LangString OldWindows ${LANG_SIMPCHINESE} "ScreenTint 需要 Windows 7 Service Pack 1 或更高版本。"
+LangString FolderNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: the folder cannot be written to. Choose a folder you can write to."
+LangString FolderNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入该文件夹。请选择一个您可以写入的文件夹。"
+LangString FileNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: $FailedPath cannot be written. Close any program that uses it, then run the installer again."
+LangString FileNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入 $FailedPath。请关闭正在使用它的程序，然后重新运行安装程序。"
 
 ; Ends every running copy of $INSTDIR\ScreenTint.exe: first politely, as its own exit
 ; does, then by force if it has not ended within CLOSE_WAIT_MS. Copies run from other
@@ -139,6 +152,28 @@ FunctionEnd
 !insertmacro CLOSE_RUNNING_COPIES ""
 !insertmacro CLOSE_RUNNING_COPIES "un."
 
+; The folder a /D= switch names, or "" without one, in $0. Read from the command line as
+; given, because NSIS quietly puts its default in place of a /D= folder it finds unusable
+; (one behind a file, on a missing drive), which would install where no one asked.
+Function RequestedFolder
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $2 $0
+  StrCpy $1 0
+  ${Do}
+    ${If} $1 >= $2
+      StrCpy $0 ""
+      ${Break}
+    ${EndIf}
+    StrCpy $3 $0 4 $1
+    ${If} $3 S== " /D="
+      IntOp $1 $1 + 4
+      StrCpy $0 $0 "" $1
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+FunctionEnd
+
 Function .onInit
   ; LogicLib joins conditions left to right, so the two cases stay apart.
   StrCpy $0 0
@@ -150,6 +185,14 @@ Function .onInit
   ${EndIf}
   ${If} $0 = 1
     MessageBox MB_OK|MB_ICONSTOP "$(OldWindows)" /SD IDOK
+    Abort
+  ${EndIf}
+  Call RequestedFolder
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
+    StrCpy $INSTDIR $0
+    MessageBox MB_OK|MB_ICONSTOP "$(FolderNotWritable)" /SD IDOK
+    SetErrorLevel ${EXIT_NOT_WRITTEN}
     Abort
   ${EndIf}
   StrCpy $Autostart 1
@@ -185,13 +228,90 @@ Function AutostartPageLeave
   ${EndIf}
 FunctionEnd
 
+; Says why in the wizard and ends the run as failed with status 2; .onInstFailed then
+; takes away what this run made.
+!macro FAIL_UNWRITTEN message
+  MessageBox MB_OK|MB_ICONSTOP "${message}" /SD IDOK
+  SetErrorLevel ${EXIT_NOT_WRITTEN}
+  Abort
+!macroend
+
+; Whether the folder takes files, learnt before a running copy is closed or anything
+; is written elsewhere. The folders it has to make are noted first.
+Function CheckFolderWritable
+  StrCpy $MadeFolder ""
+  StrCpy $0 "$INSTDIR"
+  ${Do}
+    ${If} $0 == ""
+    ${OrIf} ${FileExists} "$0\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $MadeFolder $0
+    ${GetParent} $0 $0
+  ${Loop}
+  CreateDirectory "$INSTDIR"
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${WRITE_PROBE}" w
+  ${If} ${Errors}
+    !insertmacro FAIL_UNWRITTEN "$(FolderNotWritable)"
+  ${EndIf}
+  FileClose $0
+  Delete "$INSTDIR\${WRITE_PROBE}"
+FunctionEnd
+
+; After a failure, silent or in the wizard: removes only what this run made, so a
+; previous installation's files and the settings file stay as they were.
+Function .onInstFailed
+  ${If} $MadeUninstaller = 1
+    Delete "$INSTDIR\uninstall.exe"
+  ${EndIf}
+  ${If} $MadeProgram = 1
+    Delete "$INSTDIR\ScreenTint.exe"
+  ${EndIf}
+  ${If} $MadeFolder != ""
+    ; A process's current folder cannot be removed, and SetOutPath made it $INSTDIR.
+    SetOutPath "$TEMP"
+    StrCpy $0 "$INSTDIR"
+    ${Do}
+      RMDir $0 ; only while empty
+      ${If} $0 == $MadeFolder
+        ${Break}
+      ${EndIf}
+      ${GetParent} $0 $0
+    ${LoopUntil} $0 == ""
+  ${EndIf}
+FunctionEnd
+
 Section "ScreenTint"
+  Call CheckFolderWritable
   SetOutPath "$INSTDIR"
   Call CloseRunningCopies
+  ; A file that cannot be written sets the error flag instead of asking whether to
+  ; skip it, which a silent run would answer by skipping.
+  SetOverwrite try
+  ${IfNot} ${FileExists} "$INSTDIR\ScreenTint.exe"
+    StrCpy $MadeProgram 1
+  ${EndIf}
+  ClearErrors
   ; ScreenTint.ini is not part of the package, so an upgrade never touches it.
   File "/oname=ScreenTint.exe" "${EXE}"
+  ${If} ${Errors}
+    StrCpy $FailedPath "$INSTDIR\ScreenTint.exe"
+    !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+    StrCpy $MadeUninstaller 1
+  ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ${If} ${Errors}
+    StrCpy $FailedPath "$INSTDIR\uninstall.exe"
+    !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
+  ${EndIf}
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ScreenTint.exe" "" "$INSTDIR\ScreenTint.exe" 0
+  ${If} ${Errors}
+    StrCpy $FailedPath "$SMPROGRAMS\${PRODUCT}.lnk"
+    !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
+  ${EndIf}
 
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"

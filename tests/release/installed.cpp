@@ -147,6 +147,36 @@ std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& arg
   return code;
 }
 
+Started::Started(const std::wstring& exe, const std::wstring& args) {
+  std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    throw std::runtime_error("cannot start a program");
+  }
+  CloseHandle(pi.hThread);
+  process_ = pi.hProcess;
+  pid_ = pi.dwProcessId;
+}
+
+Started::~Started() {
+  if (Running()) {
+    TerminateProcess(process_, 99);
+    WaitForSingleObject(process_, 5000);
+  }
+  CloseHandle(process_);
+}
+
+bool Started::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Started::Wait(Ms timeout) const {
+  if (!desktop::WaitUntil([&] { return !Running(); }, timeout, 50ms)) return std::nullopt;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
 std::optional<DWORD> Install(const std::wstring& args) { return RunAndWait(SetupPath(), args, 300s); }
 
 bool Uninstall(const std::wstring& args) {
@@ -277,6 +307,8 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+void RemoveFolder(const std::wstring& folder) { RemoveTree(folder); }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) { return Lower(a) == Lower(b); }
 

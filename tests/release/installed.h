@@ -34,6 +34,25 @@ std::wstring InstalledIni();
 
 // Runs a program with arguments and waits for it; its exit code, or nullopt on time-out.
 std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout);
+
+// A program started and not waited for, so that a test can work its windows meanwhile;
+// ended by force if it still runs when the test is done with it.
+class Started {
+ public:
+  Started(const std::wstring& exe, const std::wstring& args);
+  ~Started();
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  DWORD Pid() const { return pid_; }
+  bool Running() const;
+  // Its exit code once it has ended, or nullopt if it still runs after the timeout.
+  std::optional<DWORD> Wait(Ms timeout) const;
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD pid_ = 0;
+};
 // The installer with these switches, waited for.
 std::optional<DWORD> Install(const std::wstring& args);
 // The installed uninstaller with these switches. It hands over to a copy of itself in
@@ -59,6 +78,8 @@ struct VersionInfo {
 std::optional<VersionInfo> ReadVersionInfo(const std::wstring& exe);
 
 bool FileExists(const std::wstring& path);
+// Removes a folder and everything in it; nothing when it does not exist.
+void RemoveFolder(const std::wstring& folder);
 std::string ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::string& bytes);
 // Names in a folder, sorted; empty when it does not exist.

@@ -215,13 +215,185 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
 }
 
+// An installation that cannot be written ends with this status and leaves nothing.
+constexpr DWORD kNotWritten = 2;
+
+// Folders a test points the installer at; the wrapper of its ctest entry names one that
+// nothing can write to.
+std::wstring UnwritableFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableW(L"ST_UNWRITABLE_FOLDER", path, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? path : L"";
+}
+
+constexpr wchar_t kShellFolders[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// What stands in the installation's way.
+enum class Obstacle {
+  UnwritableFolder,        // /D= names a folder that cannot be written
+  BelowUnwritableFolder,   // /D= names a folder to be made in one
+  FileInTheWay,            // /D= runs through a plain file
+  FolderWhereTheProgramGoes,
+  FolderWhereTheUninstallerGoes,
+  UnwritableStartMenu,     // the files go in, the shortcut cannot
+};
+
+struct BlockedCase {
+  const char* name;
+  Obstacle obstacle;
+};
+
+void PrintTo(const BlockedCase& row, std::ostream* out) { *out << row.name; }
+
+// Restores the Start menu's folder, which some of these tests redirect.
+class Unwritable : public Installer {
+ protected:
+  void SetUp() override {
+    savedPrograms_ = RegString(kShellFolders, L"Programs");
+    Installer::SetUp();
+  }
+  void TearDown() override {
+    if (savedPrograms_) {
+      SetRegString(kShellFolders, L"Programs", *savedPrograms_, REG_EXPAND_SZ);
+    } else {
+      DeleteRegValue(kShellFolders, L"Programs");
+    }
+    Installer::TearDown();
+  }
+
+  // Nothing that an installation registers, wherever the files went.
+  static void ExpectNothingRegistered() {
+    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "a Run value was written";
+    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "an uninstall entry was written";
+    EXPECT_FALSE(FileExists(ShortcutPath())) << "a shortcut was written";
+    EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
+  }
+
+  std::optional<std::wstring> savedPrograms_;
+};
+
+class UnwritableTarget : public Unwritable, public testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(UnwritableTarget, EndsTheInstallWithAFailureAndLeavesNothingRegistered) {
+  const std::wstring unwritable = UnwritableFolder();
+  ASSERT_FALSE(unwritable.empty()) << "ST_UNWRITABLE_FOLDER is not set: run this through "
+                                      "tests/release/unwritable-folder.sh";
+  const desktop::TempFolder scratch(L"st-blocked");
+  const std::wstring shortcutBefore = ShortcutPath();
+  std::wstring target = scratch.Path();
+  std::vector<std::wstring> leftInTarget;
+  switch (GetParam().obstacle) {
+    case Obstacle::UnwritableFolder:
+      target = unwritable;
+      break;
+    case Obstacle::BelowUnwritableFolder:
+      target = unwritable + L"\\ScreenTint";
+      break;
+    case Obstacle::FileInTheWay:
+      WriteBytes(scratch / L"ScreenTint", "a file");
+      target = scratch / L"ScreenTint\\Programs";
+      break;
+    case Obstacle::FolderWhereTheProgramGoes:
+      ASSERT_TRUE(CreateDirectoryW((scratch / L"ScreenTint.exe").c_str(), nullptr));
+      leftInTarget = {L"ScreenTint.exe"};
+      break;
+    case Obstacle::FolderWhereTheUninstallerGoes:
+      ASSERT_TRUE(CreateDirectoryW((scratch / L"uninstall.exe").c_str(), nullptr));
+      leftInTarget = {L"uninstall.exe"};
+      break;
+    case Obstacle::UnwritableStartMenu:
+      // Into folders that this run makes, so that it must take them away again.
+      SetRegString(kShellFolders, L"Programs", unwritable, REG_EXPAND_SZ);
+      ASSERT_TRUE(SamePath(ShortcutPath(), unwritable + L"\\ScreenTint.lnk"))
+          << "the redirection took no effect";
+      target = scratch / L"Tools\\ScreenTint";
+      break;
+  }
+
+  const auto code = Install(L"/S /AUTOSTART=1 /D=" + target);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectNothingRegistered();
+  EXPECT_FALSE(FileExists(shortcutBefore)) << "a shortcut was written";
+  EXPECT_EQ(FolderEntries(target), leftInTarget) << "what this run wrote stayed behind";
+  if (GetParam().obstacle == Obstacle::FileInTheWay) {
+    EXPECT_EQ(ReadBytes(scratch / L"ScreenTint"), "a file");
+  }
+  if (GetParam().obstacle == Obstacle::UnwritableStartMenu) {
+    EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{})
+        << "the folders this run made stayed behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installer, UnwritableTarget,
+    testing::Values(BlockedCase{"UnwritableFolder", Obstacle::UnwritableFolder},
+                    BlockedCase{"BelowAnUnwritableFolder", Obstacle::BelowUnwritableFolder},
+                    BlockedCase{"AFileInTheWay", Obstacle::FileInTheWay},
+                    BlockedCase{"AFolderWhereTheProgramGoes", Obstacle::FolderWhereTheProgramGoes},
+                    BlockedCase{"AFolderWhereTheUninstallerGoes",
+                                Obstacle::FolderWhereTheUninstallerGoes},
+                    BlockedCase{"AnUnwritableStartMenu", Obstacle::UnwritableStartMenu}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A failure after an earlier installation keeps that installation as it was: its files,
+// its settings and its entry, which still says the earlier version.
+TEST_F(Unwritable, AFailedUpgradeKeepsThePreviousInstallation) {
+  const std::wstring unwritable = UnwritableFolder();
+  ASSERT_FALSE(unwritable.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  InstallSilently();
+  SetRegString(kUninstallKey, L"DisplayVersion", L"0.9.0");
+  const std::string settings = IniWith("265", "200");
+  WriteBytes(InstalledIni(), settings);
+  const std::wstring shortcut = ShortcutPath();
+  SetRegString(kShellFolders, L"Programs", unwritable, REG_EXPAND_SZ);
+
+  const auto code = Install(L"/S /AUTOSTART=0");
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  EXPECT_EQ(*code, kNotWritten);
+  EXPECT_EQ(FolderEntries(InstallDir()),
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"ScreenTint.ini", L"uninstall.exe"}));
+  EXPECT_EQ(ReadBytes(InstalledIni()), settings);
+  EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), L"0.9.0");
+  EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe())) << "the Run value changed";
+  EXPECT_TRUE(SamePath(ShortcutTarget(shortcut), InstalledExe()));
+}
+
+// The wizard says which folder it cannot write to, and ends as the silent run does.
+TEST_F(Unwritable, TheWizardNamesTheFolderItCannotWriteTo) {
+  const std::wstring unwritable = UnwritableFolder();
+  ASSERT_FALSE(unwritable.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  const Started setup(SetupPath(), L"/D=" + unwritable);
+  const HWND wizard = WaitForWizard(L"ScreenTint Setup", 60s);
+  ASSERT_TRUE(wizard) << "no installer window";
+  ASSERT_TRUE(AdvanceUntil(wizard, L"&Start ScreenTint when I sign in"))
+      << "no start-at-sign-in page; the wizard shows " << DescribePage(wizard);
+  Press(WizardButton(wizard));  // Install
+
+  const HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message; the wizard shows " << DescribePage(wizard);
+  EXPECT_EQ(MessageText(box), L"ScreenTint cannot be installed in " + unwritable +
+                                  L": the folder cannot be written to. Choose a folder you "
+                                  L"can write to.")
+      << desktop::Printable(MessageText(box));
+  Press(ControlWithText(box, L"OK"));
+  const HWND cancel = WaitForControl(wizard, L"Cancel", 30s);
+  ASSERT_TRUE(cancel) << "the wizard shows " << DescribePage(wizard);
+  desktop::WaitUntil([&] { return IsWindowEnabled(cancel) != FALSE; }, 30s);
+  Press(cancel);
+  const auto code = setup.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "the wizard did not end; it shows " << DescribePage(wizard);
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectNothingRegistered();
+}
+
 // The user's local application data redirected to a folder whose name has CJK
 // characters and a space, as a user's shell folders may say; set back afterwards.
 class UnusualProfile : public Installer {
  protected:
-  static constexpr wchar_t kShellFolders[] =
-      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
   void SetUp() override {
     saved_ = RegString(kShellFolders, L"Local AppData");
     wchar_t profile[MAX_PATH];

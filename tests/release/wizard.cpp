@@ -43,7 +43,45 @@ BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
   return TRUE;
 }
 
+// The system's message box shows its text in a static control of this id.
+constexpr int kMessageTextId = 0xFFFF;
+
+struct MessageBoxSearch {
+  DWORD pid;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindMessageBox(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<MessageBoxSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  // The wizard is a dialog of the same caption, but it always holds a page.
+  if (pid == s->pid && IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
+      FindWindowExW(w, nullptr, L"#32770", nullptr) == nullptr &&
+      !MessageText(w).empty()) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+std::wstring MessageText(HWND box) {
+  const HWND text = GetDlgItem(box, kMessageTextId);
+  return text ? desktop::WindowText(text) : std::wstring();
+}
+
+HWND WaitForMessageBox(DWORD pid, desktop::Ms timeout) {
+  MessageBoxSearch s{pid};
+  desktop::WaitUntil(
+      [&] {
+        EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      timeout);
+  return s.found;
+}
 
 std::string DescribePage(HWND wizard) {
   if (!IsWindow(wizard)) return "no window any more";

@@ -22,6 +22,11 @@ void Press(HWND button);
 HWND WizardButton(HWND wizard, int id = 1);
 // The page the wizard shows now: the dialog inside it, or null between pages.
 HWND CurrentPage(HWND wizard);
+// A message box that this process shows (a dialog with a text and no wizard page in
+// it), or null after the timeout.
+HWND WaitForMessageBox(DWORD pid, desktop::Ms timeout);
+// The text a message box says.
+std::wstring MessageText(HWND box);
 // Presses "Next >" until a control with this text shows, at most once on each page, or
 // null after 300 s.
 HWND AdvanceUntil(HWND wizard, const std::wstring& control);
