@@ -1,9 +1,10 @@
 ﻿; The per-user installer of ScreenTint, built by scripts/release with makensis:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
 ;            -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
-; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1); the uninstaller takes
-; /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the wizard, 2 nothing
-; installed (a folder or file could not be written, or Windows is too old).
+; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
+; uninstaller takes /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the
+; wizard, 2 nothing installed (a folder or file could not be written, or Windows is too
+; old), 3 a newer version is installed.
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -28,6 +29,7 @@ ManifestSupportedOS all
 ; Written and removed again before anything else, to learn whether the folder takes files.
 !define WRITE_PROBE "ScreenTint.write-test"
 !define EXIT_NOT_WRITTEN 2
+!define EXIT_NEWER_INSTALLED 3
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -62,6 +64,8 @@ Var Autostart
 Var AutostartBox
 Var RemoveSettings
 Var RemoveSettingsBox
+Var AllowDowngrade
+Var InstalledVersion
 Var FailedPath
 ; What this run made where nothing stood before: all that a failed run takes away again.
 Var MadeFolder
@@ -104,6 +108,8 @@ LangString FolderNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in 
 LangString FolderNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入该文件夹。请选择一个您可以写入的文件夹。"
 LangString FileNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: $FailedPath cannot be written. Close any program that uses it, then run the installer again."
 LangString FileNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入 $FailedPath。请关闭正在使用它的程序，然后重新运行安装程序。"
+LangString NewerInstalled ${LANG_ENGLISH} "ScreenTint $InstalledVersion is installed, which is newer than this version, ${VERSION}. To install ${VERSION}, uninstall ScreenTint first."
+LangString NewerInstalled ${LANG_SIMPCHINESE} "已安装的 ScreenTint $InstalledVersion 比此版本 ${VERSION} 更新。如要安装 ${VERSION}，请先卸载 ScreenTint。"
 
 ; Ends every running copy of $INSTDIR\ScreenTint.exe: first politely, as its own exit
 ; does, then by force if it has not ended within CLOSE_WAIT_MS. Copies run from other
@@ -174,6 +180,55 @@ Function RequestedFolder
   ${Loop}
 FunctionEnd
 
+; Splits the first component off the version in $R0: $R1 is its leading digits as a
+; number (IntOp alone would read a leading zero as octal), $R0 what follows its dot.
+Function SplitVersion
+  StrCpy $R1 0
+  StrCpy $R3 1 ; still in the leading digits
+  ${Do}
+    StrCpy $R2 $R0 1
+    StrCpy $R0 $R0 "" 1
+    ${If} $R2 == ""
+    ${OrIf} $R2 == "."
+      ${Break}
+    ${EndIf}
+    IntOp $R4 $R2 + 0
+    ${If} $R4 = 0
+    ${AndIf} $R2 != "0"
+      StrCpy $R3 0 ; not a digit: the number ends here
+    ${EndIf}
+    ${If} $R3 = 1
+      IntOp $R1 $R1 * 10
+      IntOp $R1 $R1 + $R4
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; $R9 is 1 when version $R7 is newer than $R8, else 0: component by component as
+; numbers, so 1.10.0 is newer than 1.9.0; a missing component counts as 0.
+Function IsNewerVersion
+  StrCpy $R9 0
+  ${Do}
+    ${If} $R7 == ""
+    ${AndIf} $R8 == ""
+      ${Break}
+    ${EndIf}
+    StrCpy $R0 $R7
+    Call SplitVersion
+    StrCpy $R7 $R0
+    StrCpy $R5 $R1
+    StrCpy $R0 $R8
+    Call SplitVersion
+    StrCpy $R8 $R0
+    ${If} $R5 > $R1
+      StrCpy $R9 1
+      ${Break}
+    ${ElseIf} $R5 < $R1
+      ${Break}
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
 Function .onInit
   ; LogicLib joins conditions left to right, so the two cases stay apart.
   StrCpy $0 0
@@ -202,6 +257,22 @@ Function .onInit
   ${IfNot} ${Errors}
   ${AndIf} $1 == "0"
     StrCpy $Autostart 0
+  ${EndIf}
+  StrCpy $AllowDowngrade 0
+  ClearErrors
+  ${GetOptions} $0 "/ALLOWDOWNGRADE" $1
+  ${IfNot} ${Errors}
+    StrCpy $AllowDowngrade 1
+  ${EndIf}
+  ReadRegStr $InstalledVersion HKCU "${UNINST_KEY}" "DisplayVersion"
+  StrCpy $R7 $InstalledVersion
+  StrCpy $R8 "${VERSION}"
+  Call IsNewerVersion
+  ${If} $R9 = 1
+  ${AndIf} $AllowDowngrade = 0
+    MessageBox MB_OK|MB_ICONSTOP "$(NewerInstalled)" /SD IDOK
+    SetErrorLevel ${EXIT_NEWER_INSTALLED}
+    Abort
   ${EndIf}
 FunctionEnd
 

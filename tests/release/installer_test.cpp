@@ -215,6 +215,75 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
 }
 
+// An older version over a newer one: refused unless /ALLOWDOWNGRADE says otherwise,
+// with versions compared as numbers, part by part.
+constexpr DWORD kNewerInstalled = 3;
+
+struct VersionCase {
+  const char* name;
+  const wchar_t* installed;  // the entry's DisplayVersion before this installer runs
+  const wchar_t* switches;
+  bool replaced;
+};
+
+void PrintTo(const VersionCase& row, std::ostream* out) { *out << row.name; }
+
+class InstalledVersion : public Installer, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(InstalledVersion, DecidesWhetherThisVersionReplacesIt) {
+  // Another build stands in for the installed version, so a replaced program shows.
+  InstallSilently(L"/AUTOSTART=0");
+  ASSERT_TRUE(CopyFileW(OlderProgram().c_str(), InstalledExe().c_str(), FALSE));
+  SetRegString(kUninstallKey, L"DisplayVersion", GetParam().installed);
+  const std::string installedBytes = ReadBytes(InstalledExe());
+
+  const auto code = Install(std::wstring(L"/S /AUTOSTART=1 ") + GetParam().switches);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  if (GetParam().replaced) {
+    EXPECT_EQ(*code, 0u);
+    ExpectInstalled();
+    EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
+  } else {
+    EXPECT_EQ(*code, kNewerInstalled);
+    EXPECT_EQ(ReadBytes(InstalledExe()), installedBytes) << "the newer program was replaced";
+    EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), GetParam().installed);
+    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "the Run value was written";
+  }
+}
+
+// This installer is 1.0.0.
+INSTANTIATE_TEST_SUITE_P(
+    Installer, InstalledVersion,
+    testing::Values(VersionCase{"NewerMinorTwoDigits", L"1.10.0", L"", false},
+                    VersionCase{"NewerMajor", L"99.0.0", L"", false},
+                    VersionCase{"NewerPatch", L"1.0.1", L"", false},
+                    VersionCase{"NewerWithALeadingZero", L"1.08.0", L"", false},
+                    VersionCase{"Same", L"1.0.0", L"", true},
+                    VersionCase{"SameWithoutPatch", L"1.0", L"", true},
+                    VersionCase{"Older", L"0.9.0", L"", true},
+                    VersionCase{"OlderWithLargerParts", L"0.99.99", L"", true},
+                    VersionCase{"NewerButAllowed", L"1.10.0", L"/ALLOWDOWNGRADE", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The wizard says which version is installed before any page, and changes nothing.
+TEST_F(Installer, TheWizardRefusesToReplaceANewerVersion) {
+  InstallSilently(L"/AUTOSTART=0");
+  SetRegString(kUninstallKey, L"DisplayVersion", L"99.0.0");
+  const Started setup(SetupPath(), L"");
+  const HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box), L"ScreenTint 99.0.0 is installed, which is newer than this "
+                              L"version, " + Version() + L". To install " + Version() +
+                                  L", uninstall ScreenTint first.")
+      << desktop::Printable(MessageText(box));
+  Press(ControlWithText(box, L"OK"));
+  const auto code = setup.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "the installer did not end";
+  EXPECT_EQ(*code, kNewerInstalled);
+  EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), L"99.0.0");
+}
+
 // An installation that cannot be written ends with this status and leaves nothing.
 constexpr DWORD kNotWritten = 2;
 
