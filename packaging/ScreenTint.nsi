@@ -4,7 +4,7 @@
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
 ; uninstaller takes /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the
 ; wizard, 2 nothing installed (a folder or file could not be written, or Windows is too
-; old), 3 a newer version is installed.
+; old), 3 a newer version is installed, 4 another installer or uninstaller kept running.
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -26,10 +26,16 @@ ManifestSupportedOS all
 ; menu's exit does, releasing the tray icon and the hotkey atom.
 !define MAIN_WINDOW_CLASS "TForm1"
 !define CLOSE_WAIT_MS 15000
+; Held by whichever installer or uninstaller changes the installation, so two never
+; write at once. Per session, as the installation is per user.
+!define SETUP_MUTEX "Local\ScreenTint.Setup"
+!define SETUP_WAIT_MS 300000
 ; Written and removed again before anything else, to learn whether the folder takes files.
 !define WRITE_PROBE "ScreenTint.write-test"
+!define WAIT_TIMEOUT 0x102
 !define EXIT_NOT_WRITTEN 2
 !define EXIT_NEWER_INSTALLED 3
+!define EXIT_SETUP_RUNNING 4
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -55,6 +61,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !include nsDialogs.nsh
 !include FileFunc.nsh
 !include WinVer.nsh
+!include WinCore.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -110,6 +117,8 @@ LangString FileNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $I
 LangString FileNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入 $FailedPath。请关闭正在使用它的程序，然后重新运行安装程序。"
 LangString NewerInstalled ${LANG_ENGLISH} "ScreenTint $InstalledVersion is installed, which is newer than this version, ${VERSION}. To install ${VERSION}, uninstall ScreenTint first."
 LangString NewerInstalled ${LANG_SIMPCHINESE} "已安装的 ScreenTint $InstalledVersion 比此版本 ${VERSION} 更新。如要安装 ${VERSION}，请先卸载 ScreenTint。"
+LangString SetupRunning ${LANG_ENGLISH} "Another ScreenTint installer or uninstaller is running. Wait until it has finished, then choose Retry."
+LangString SetupRunning ${LANG_SIMPCHINESE} "另一个 ScreenTint 安装或卸载程序正在运行。请等它完成后再选择“重试”。"
 
 ; Ends every running copy of $INSTDIR\ScreenTint.exe: first politely, as its own exit
 ; does, then by force if it has not ended within CLOSE_WAIT_MS. Copies run from other
@@ -157,6 +166,39 @@ FunctionEnd
 !macroend
 !insertmacro CLOSE_RUNNING_COPIES ""
 !insertmacro CLOSE_RUNNING_COPIES "un."
+
+; Waits until no other installer or uninstaller changes the installation, then holds the
+; mutex until this process ends and the system releases it. A silent run waits up to
+; SETUP_WAIT_MS; the wizard asks. WAIT_ABANDONED is how every holder lets go, by
+; ending, so it counts as acquired.
+!macro TAKE_SETUP_MUTEX un
+Function ${un}TakeSetupMutex
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0'
+  ${If} $0 P= 0
+    Return ; no mutex to be had, so nothing to wait for either
+  ${EndIf}
+  ${If} ${Silent}
+    System::Call 'kernel32::WaitForSingleObject(p r0, i ${SETUP_WAIT_MS}) i .r1'
+  ${Else}
+    ${Do}
+      System::Call 'kernel32::WaitForSingleObject(p r0, i 0) i .r1'
+      ${If} $1 <> ${WAIT_TIMEOUT}
+        ${Break}
+      ${EndIf}
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(SetupRunning)" IDCANCEL`
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
+  ${If} $1 <> ${WAIT_OBJECT_0}
+  ${AndIf} $1 <> ${WAIT_ABANDONED}
+    SetErrorLevel ${EXIT_SETUP_RUNNING}
+    Abort
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro TAKE_SETUP_MUTEX ""
+!insertmacro TAKE_SETUP_MUTEX "un."
 
 ; The folder a /D= switch names, or "" without one, in $0. Read from the command line as
 ; given, because NSIS quietly puts its default in place of a /D= folder it finds unusable
@@ -250,6 +292,8 @@ Function .onInit
     SetErrorLevel ${EXIT_NOT_WRITTEN}
     Abort
   ${EndIf}
+  ; Before the installed version is read, so that no other run changes it meanwhile.
+  Call TakeSetupMutex
   StrCpy $Autostart 1
   ${GetParameters} $0
   ClearErrors
@@ -405,6 +449,7 @@ Section "ScreenTint"
 SectionEnd
 
 Function un.onInit
+  Call un.TakeSetupMutex
   StrCpy $RemoveSettings 0
   ${un.GetParameters} $0
   ClearErrors

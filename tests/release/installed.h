@@ -24,6 +24,8 @@ inline constexpr wchar_t kUninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ScreenTint";
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr wchar_t kHotKeyAtom[] = L"ScreenHighMyHotKey";
+// Held by the installer or uninstaller that is changing the installation.
+inline constexpr wchar_t kSetupMutex[] = L"Local\\ScreenTint.Setup";
 
 // Where a per-user installation goes, as this user's shell folders say now.
 std::wstring LocalAppData();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ostream>
+
 #include "installed.h"
 #include "wizard.h"
 
@@ -282,6 +285,132 @@ TEST_F(Installer, TheWizardRefusesToReplaceANewerVersion) {
   ASSERT_TRUE(code.has_value()) << "the installer did not end";
   EXPECT_EQ(*code, kNewerInstalled);
   EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), L"99.0.0");
+}
+
+// Another installer or uninstaller kept the installation for longer than a run waits.
+constexpr DWORD kSetupRunning = 4;
+
+// The setup mutex held by this test, as a running installer holds it.
+class HeldSetupMutex {
+ public:
+  HeldSetupMutex()
+      : mutex_(CreateMutexW(nullptr, TRUE, kSetupMutex)),
+        existed_(GetLastError() == ERROR_ALREADY_EXISTS) {}
+  ~HeldSetupMutex() { Release(); }
+  HeldSetupMutex(const HeldSetupMutex&) = delete;
+  HeldSetupMutex& operator=(const HeldSetupMutex&) = delete;
+  // Only a mutex this test made is surely its own: another's would not be held.
+  bool Held() const { return mutex_ != nullptr && !existed_; }
+  void Release() {
+    if (mutex_) {
+      ReleaseMutex(mutex_);
+      CloseHandle(mutex_);
+      mutex_ = nullptr;
+    }
+  }
+
+ private:
+  HANDLE mutex_;
+  bool existed_;
+};
+
+// The uninstall entries whose key names ScreenTint, where 64-bit programs write them and
+// where the system would redirect a 32-bit program's, were the key redirected.
+int UninstallEntries() {
+  int n = 0;
+  for (const wchar_t* path : {L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                              L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall"}) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
+        ERROR_SUCCESS) {
+      continue;
+    }
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+      DWORD size = static_cast<DWORD>(std::size(name));
+      if (RegEnumKeyExW(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        break;
+      }
+      if (std::wstring(name).find(L"ScreenTint") != std::wstring::npos) ++n;
+    }
+    RegCloseKey(key);
+  }
+  return n;
+}
+
+TEST_F(Installer, TwoSilentInstallsStartedAtOnceLeaveOneInstallation) {
+  const Started first(SetupPath(), L"/S");
+  const Started second(SetupPath(), L"/S");
+  const auto firstCode = first.Wait(desktop::ForEmulation(300s));
+  const auto secondCode = second.Wait(desktop::ForEmulation(300s));
+  ASSERT_TRUE(firstCode.has_value() && secondCode.has_value()) << "an installer did not finish";
+  EXPECT_EQ(*firstCode, 0u);
+  EXPECT_EQ(*secondCode, 0u);
+  ExpectInstalled();
+  EXPECT_EQ(FolderEntries(InstallDir()),
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+  const std::wstring programs = ShortcutPath().substr(0, ShortcutPath().find_last_of(L'\\'));
+  EXPECT_EQ(desktop::FilesIn(programs, L"ScreenTint*").size(), 1u);
+  EXPECT_EQ(UninstallEntries(), 1);
+  const RunningCopy app(InstalledExe());
+  EXPECT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
+}
+
+// While another run holds the setup mutex, a silent install and a silent uninstall
+// write nothing; each goes ahead once it is released.
+TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
+  {
+    HeldSetupMutex held;
+    ASSERT_TRUE(held.Held());
+    const Started setup(SetupPath(), L"/S");
+    desktop::Pump(3s);
+    EXPECT_TRUE(setup.Running()) << "the installer did not wait";
+    EXPECT_FALSE(FileExists(InstalledExe())) << "the installer wrote while another ran";
+    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "the installer wrote while another ran";
+    held.Release();
+    const auto code = setup.Wait(desktop::ForEmulation(300s));
+    ASSERT_TRUE(code.has_value()) << "the installer did not go ahead";
+    EXPECT_EQ(*code, 0u);
+  }
+  ExpectInstalled();
+
+  HeldSetupMutex held;
+  ASSERT_TRUE(held.Held());
+  // The uninstaller hands over to a copy of itself at once; the copy waits.
+  const auto handedOver = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S", 120s);
+  ASSERT_TRUE(handedOver.has_value());
+  desktop::Pump(3s);
+  EXPECT_TRUE(FileExists(InstalledExe())) << "the uninstaller removed files while another ran";
+  EXPECT_TRUE(RegKeyExists(kUninstallKey)) << "the uninstaller removed the entry while another ran";
+  held.Release();
+  EXPECT_TRUE(desktop::WaitUntil([] { return !RegKeyExists(kUninstallKey); },
+                                 desktop::ForEmulation(300s), 50ms))
+      << "the uninstaller did not go ahead";
+  ExpectUninstalled();
+}
+
+// The wizard says another run is busy, asks again on Retry, and ends on Cancel.
+TEST_F(Installer, TheWizardAsksToRetryWhileAnotherInstallerRuns) {
+  HeldSetupMutex held;
+  ASSERT_TRUE(held.Held());
+  const Started setup(SetupPath(), L"");
+  const std::wstring busy =
+      L"Another ScreenTint installer or uninstaller is running. Wait until it has finished, "
+      L"then choose Retry.";
+  HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box), busy) << desktop::Printable(MessageText(box));
+  Press(ControlWithText(box, L"&Retry"));
+  ASSERT_TRUE(desktop::WaitUntil([&] { return !IsWindow(box); }, 10s));
+  box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "Retry went ahead while another installer ran";
+  EXPECT_EQ(MessageText(box), busy);
+  Press(ControlWithText(box, L"Cancel"));
+  const auto code = setup.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "the installer did not end";
+  EXPECT_EQ(*code, kSetupRunning);
+  EXPECT_FALSE(RegKeyExists(kUninstallKey));
+  EXPECT_FALSE(FileExists(InstalledExe()));
 }
 
 // An installation that cannot be written ends with this status and leaves nothing.
