@@ -121,6 +121,7 @@ std::wstring SetupPath() { return WindowsPath(ST_SETUP); }
 std::wstring ReleasedProgram() { return WindowsPath(ST_RELEASED_PROGRAM); }
 std::wstring OlderProgram() { return WindowsPath(ST_OLDER_PROGRAM); }
 std::wstring Version() { return FromUtf8(ST_VERSION); }
+std::wstring BuildPath(const char* path) { return WindowsPath(path); }
 
 std::wstring LocalAppData() { return ShellFolder(CSIDL_LOCAL_APPDATA); }
 std::wstring InstallDir() { return LocalAppData() + L"\\Programs\\ScreenTint"; }

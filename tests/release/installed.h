@@ -19,6 +19,8 @@ std::wstring SetupPath();        // this architecture's installer
 std::wstring ReleasedProgram();  // the executable the installer and zip carry
 std::wstring OlderProgram();     // another build, standing in for an older release
 std::wstring Version();          // the project's version, "1.0.0"
+// A path the build names (Wine's Z: path, in UTF-8, with either slash), for Windows.
+std::wstring BuildPath(const char* path);
 
 inline constexpr wchar_t kUninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ScreenTint";

@@ -28,12 +28,13 @@ class Installer : public testing::Test {
     ASSERT_EQ(*code, 0u);
   }
 
-  // Everything a silent install leaves, read from outside.
-  static void ExpectInstalled() {
+  // Everything a silent install leaves, read from outside; the program is the one the
+  // installer carries, this architecture's unless said otherwise.
+  static void ExpectInstalled(const std::wstring& program = ReleasedProgram()) {
     const std::wstring dir = InstallDir();
     const std::wstring exe = InstalledExe();
     ASSERT_TRUE(FileExists(exe)) << "no program in the install folder";
-    EXPECT_EQ(ReadBytes(exe), ReadBytes(ReleasedProgram())) << "not the released program";
+    EXPECT_EQ(ReadBytes(exe), ReadBytes(program)) << "not the released program";
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.exe"));
 
     const auto version = ReadVersionInfo(exe);
@@ -412,6 +413,49 @@ TEST_F(Installer, TheWizardAsksToRetryWhileAnotherInstallerRuns) {
   EXPECT_FALSE(RegKeyExists(kUninstallKey));
   EXPECT_FALSE(FileExists(InstalledExe()));
 }
+
+#ifdef ST_OTHER_SETUP
+// The 32-bit and the 64-bit installer, one over the other and back: one program, the last
+// one installed, with one entry, one shortcut and one Run value, all pointing at it. The
+// running copy of the other build is closed as its own exit does. Only the 32-bit tier
+// has this test, as only where 32-bit programs run can both installers be started.
+TEST_F(Installer, The32And64BitInstallersReplaceEachOther) {
+  const std::wstring otherSetup = BuildPath(ST_OTHER_SETUP);
+  const std::wstring otherProgram = BuildPath(ST_OTHER_RELEASED_PROGRAM);
+  ASSERT_NE(ReadBytes(otherProgram), ReadBytes(ReleasedProgram()));
+  const std::wstring programs = ShortcutPath().substr(0, ShortcutPath().find_last_of(L'\\'));
+
+  struct Step {
+    const std::wstring& setup;
+    const std::wstring& program;
+  };
+  const Step steps[] = {{otherSetup, otherProgram},
+                        {SetupPath(), ReleasedProgram()},
+                        {otherSetup, otherProgram}};
+  bool first = true;
+  for (const Step& step : steps) {
+    std::optional<RunningCopy> previous;
+    if (!first) {
+      previous.emplace(InstalledExe());
+      ASSERT_TRUE(previous->WaitForOverlay()) << "the installed program shows no overlay";
+    }
+    const auto code = RunAndWait(step.setup, L"/S", 300s);
+    ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+    ASSERT_EQ(*code, 0u) << desktop::Printable(step.setup);
+    if (previous) {
+      ASSERT_TRUE(previous->WaitForExit(5s)) << "the other build's copy still runs";
+      EXPECT_EQ(previous->ExitCode(), 0u) << "the other build's copy was ended by force";
+    }
+    ExpectInstalled(step.program);
+    EXPECT_EQ(FolderEntries(InstallDir()),
+              (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+    EXPECT_EQ(UninstallEntries(), 1);
+    EXPECT_EQ(desktop::FilesIn(programs, L"ScreenTint*").size(), 1u);
+    EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
+    first = false;
+  }
+}
+#endif
 
 // An installation that cannot be written ends with this status and leaves nothing.
 constexpr DWORD kNotWritten = 2;
