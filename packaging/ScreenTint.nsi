@@ -30,9 +30,9 @@ ManifestSupportedOS all
 ; write at once. Per session, as the installation is per user.
 !define SETUP_MUTEX "Local\ScreenTint.Setup"
 !define SETUP_WAIT_MS 300000
+!define WAIT_TIMEOUT 0x102 ; WinCore.nsh has the other waits' results, not this one
 ; Written and removed again before anything else, to learn whether the folder takes files.
 !define WRITE_PROBE "ScreenTint.write-test"
-!define WAIT_TIMEOUT 0x102
 !define EXIT_NOT_WRITTEN 2
 !define EXIT_NEWER_INSTALLED 3
 !define EXIT_SETUP_RUNNING 4
