@@ -364,7 +364,8 @@ TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
     HeldSetupMutex held;
     ASSERT_TRUE(held.Held());
     const Started setup(SetupPath(), L"/S");
-    desktop::Pump(3s);
+    // Time enough for an installer that did not wait to have finished, emulated too.
+    desktop::Pump(desktop::ForEmulation(3s));
     EXPECT_TRUE(setup.Running()) << "the installer did not wait";
     EXPECT_FALSE(FileExists(InstalledExe())) << "the installer wrote while another ran";
     EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "the installer wrote while another ran";
@@ -380,7 +381,7 @@ TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
   // The uninstaller hands over to a copy of itself at once; the copy waits.
   const auto handedOver = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S", 120s);
   ASSERT_TRUE(handedOver.has_value());
-  desktop::Pump(3s);
+  desktop::Pump(desktop::ForEmulation(3s));
   EXPECT_TRUE(FileExists(InstalledExe())) << "the uninstaller removed files while another ran";
   EXPECT_TRUE(RegKeyExists(kUninstallKey)) << "the uninstaller removed the entry while another ran";
   held.Release();
