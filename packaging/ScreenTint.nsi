@@ -1,6 +1,8 @@
 ﻿; The per-user installer of ScreenTint, built by scripts/release with makensis:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
-;            -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
+;            -DUNINSTALL_FRONT=... -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
+; The uninstaller written here is the wizard, uninstall-wizard.exe; the uninstall.exe
+; installed beside it (src/uninstaller) runs it and returns once it has finished.
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
 ; uninstaller takes /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the
 ; wizard, 2 nothing installed (a folder or file could not be written, or Windows is too
@@ -78,6 +80,7 @@ Var FailedPath
 Var MadeFolder
 Var MadeProgram
 Var MadeUninstaller
+Var MadeWizard
 
 !insertmacro MUI_PAGE_WELCOME
 Page custom AutostartPageShow AutostartPageLeave
@@ -380,6 +383,9 @@ Function .onInstFailed
   ${If} $MadeUninstaller = 1
     Delete "$INSTDIR\uninstall.exe"
   ${EndIf}
+  ${If} $MadeWizard = 1
+    Delete "$INSTDIR\uninstall-wizard.exe"
+  ${EndIf}
   ${If} $MadeProgram = 1
     Delete "$INSTDIR\ScreenTint.exe"
   ${EndIf}
@@ -417,9 +423,17 @@ Section "ScreenTint"
   ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
     StrCpy $MadeUninstaller 1
   ${EndIf}
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  File "/oname=uninstall.exe" "${UNINSTALL_FRONT}"
   ${If} ${Errors}
     StrCpy $FailedPath "$INSTDIR\uninstall.exe"
+    !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\uninstall-wizard.exe"
+    StrCpy $MadeWizard 1
+  ${EndIf}
+  WriteUninstaller "$INSTDIR\uninstall-wizard.exe"
+  ${If} ${Errors}
+    StrCpy $FailedPath "$INSTDIR\uninstall-wizard.exe"
     !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
   ${EndIf}
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ScreenTint.exe" "" "$INSTDIR\ScreenTint.exe" 0
@@ -491,7 +505,10 @@ Section "Uninstall"
     Delete "$INSTDIR\ScreenTint.ini"
     Delete "$INSTDIR\ScreenTint-*.dmp"
   ${EndIf}
+  ; The front has moved itself out of the folder when it started this wizard; the
+  ; wizard runs from a copy in the temporary folder, so its own file can go.
   Delete "$INSTDIR\uninstall.exe"
+  Delete "$INSTDIR\uninstall-wizard.exe"
   RMDir "$INSTDIR"
   ; Last, so that the entry stays listed until everything else is gone.
   DeleteRegKey HKCU "${UNINST_KEY}"

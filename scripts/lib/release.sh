@@ -30,7 +30,7 @@ st_release_build() {
       cmake -S "$ST_ROOT" -B "$ST_BUILD/$arch" -DCMAKE_BUILD_TYPE=Release -DST_BUILD_TESTS=OFF \
             -DCMAKE_TOOLCHAIN_FILE="$ST_ROOT/cmake/$toolchain" >/dev/null || return 1
     fi
-    cmake --build "$ST_BUILD/$arch" -j"$jobs" --target ScreenTint || return 1
+    cmake --build "$ST_BUILD/$arch" -j"$jobs" --target ScreenTint uninstall || return 1
   done
 }
 
@@ -80,13 +80,20 @@ st_release_pack() {
       "ScreenTint.exe=$stage/ScreenTint.exe" "README.txt=$stage/README.txt" || return 1
 
     setup="$out/ScreenTint-$version-$arch-setup.exe"
+    # The uninstall.exe that waits for the uninstall wizard, packed into the installer.
+    cp "$ST_BUILD/$arch/src/uninstaller/uninstall.exe" "$stage/uninstall.exe" || return 1
+    if [ "$mode" != none ]; then
+      "$ST_ROOT/scripts/lib/sign-file" "$stage/uninstall.exe" || return 1
+    fi
+    touch -h -d "@$epoch" "$stage/uninstall.exe"
     local sign_args=()
-    # The uninstaller is signed as makensis writes it, before it is packed; a copy
-    # stays in the staging folder for checking.
+    # The wizard is signed as makensis writes it, before it is packed; a copy stays in
+    # the staging folder for checking.
     [ "$mode" != none ] &&
-      sign_args=("-DSIGN_COMMAND=\"$ST_ROOT/scripts/lib/sign-file\" --copy \"$stage/uninstall.exe\"")
+      sign_args=("-DSIGN_COMMAND=\"$ST_ROOT/scripts/lib/sign-file\" --copy \"$stage/uninstall-wizard.exe\"")
     makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DARCH="$arch" \
       -DEXE="$stage/ScreenTint.exe" -DICON="$stage/ScreenTint.ico" -DOUTFILE="$setup" \
+      -DUNINSTALL_FRONT="$stage/uninstall.exe" \
       "${sign_args[@]}" "$ST_ROOT/packaging/ScreenTint.nsi" >"$stage/makensis.log" 2>&1 ||
       { cat "$stage/makensis.log" >&2; return 1; }
     if [ "$mode" != none ]; then
@@ -98,7 +105,7 @@ st_release_pack() {
     st_log "UNSIGNED: the executables, uninstallers and installers in $out are not signed" \
            "(set ST_SIGN_CERT and ST_SIGN_KEY, or ST_SIGN_PKCS12 and ST_SIGN_PASSWORD, to sign)"
   else
-    st_log "signed ($mode): both executables, both uninstallers and both installers"
+    st_log "signed ($mode): both executables, both uninstallers (front and wizard) and both installers"
   fi
   st_log "release $version written to $out"
 }

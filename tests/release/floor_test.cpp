@@ -10,10 +10,12 @@
 namespace release {
 namespace {
 
-// The released executable keeps to the oldest supported Windows: its header says so,
+// Each released executable keeps to the oldest supported Windows: its header says so,
 // and it imports nothing newer, so that newer calls stay looked up at run time.
-TEST(Floor, TheProgramSaysWindows7AndImportsNothingNewer) {
-  const std::string bytes = ReadBytes(ReleasedProgram());
+class FloorOf : public testing::TestWithParam<std::wstring (*)()> {};
+
+TEST_P(FloorOf, SaysWindows7AndImportsNothingNewer) {
+  const std::string bytes = ReadBytes(GetParam()());
   ASSERT_FALSE(bytes.empty());
   const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
   const st::pe::Image image = st::pe::ReadImage(data);
@@ -23,12 +25,17 @@ TEST(Floor, TheProgramSaysWindows7AndImportsNothingNewer) {
                                               static_cast<std::uint16_t>(floor.minor)}));
   EXPECT_EQ(image.subsystemVersion, image.osVersion);
   EXPECT_EQ(image.timeDateStamp, 0u) << "the link time is in the header: not reproducible";
-  EXPECT_GT(image.imports.size(), 50u);
+  EXPECT_GT(image.imports.size(), 10u);
   for (const std::string& problem : st::pe::ImportsAboveFloor(
            image.imports, st::pe::kSupportedFloor, st::pe::DocumentedMinimums())) {
     ADD_FAILURE() << problem;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Floor, FloorOf, testing::Values(&ReleasedProgram, &ReleasedUninstaller),
+                         [](const testing::TestParamInfo<std::wstring (*)()>& param) {
+                           return std::string(param.index == 0 ? "TheProgram" : "TheUninstaller");
+                         });
 
 // Each supported Windows is declared, so that none answers version questions for an
 // older one or applies compatibility behaviour to the program; and none before 7.

@@ -119,6 +119,7 @@ void RemoveTree(const std::wstring& folder) {
 
 std::wstring SetupPath() { return WindowsPath(ST_SETUP); }
 std::wstring ReleasedProgram() { return WindowsPath(ST_RELEASED_PROGRAM); }
+std::wstring ReleasedUninstaller() { return WindowsPath(ST_RELEASED_UNINSTALLER); }
 std::wstring OlderProgram() { return WindowsPath(ST_OLDER_PROGRAM); }
 std::wstring Version() { return FromUtf8(ST_VERSION); }
 std::wstring BuildPath(const char* path) { return WindowsPath(path); }
@@ -181,9 +182,26 @@ std::optional<DWORD> Started::Wait(Ms timeout) const {
 std::optional<DWORD> Install(const std::wstring& args) { return RunAndWait(SetupPath(), args, 300s); }
 
 bool Uninstall(const std::wstring& args) {
-  const auto code = RunAndWait(InstallDir() + L"\\uninstall.exe", args, 120s);
-  if (!code || *code != 0) return false;
-  return desktop::WaitUntil([] { return !RegKeyExists(kUninstallKey); }, 300s, 50ms);
+  const auto code = RunAndWait(InstallDir() + L"\\uninstall.exe", args, 300s);
+  return code && *code == 0;
+}
+
+std::vector<std::wstring> WizardCopiesLeft() {
+  std::vector<std::wstring> left;
+  wchar_t temp[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, temp);
+  if (n == 0 || n >= MAX_PATH) return left;
+  const std::wstring root = std::wstring(temp) + L"ScreenTint-uninstall";
+  for (const std::wstring& run : FolderEntries(root)) {
+    for (const std::wstring& file : FolderEntries(root + L"\\" + run)) {
+      if (file != L"uninstall.exe") left.push_back(run + L"\\" + file);
+    }
+  }
+  // NSIS's own way, which a front that works leaves untouched.
+  for (const std::wstring& entry : FolderEntries(std::wstring(temp, n - 1))) {
+    if (entry.rfind(L"~nsu", 0) == 0) left.push_back(entry);
+  }
+  return left;
 }
 
 std::optional<std::wstring> RegString(const wchar_t* key, const wchar_t* value) {

@@ -17,6 +17,7 @@ using desktop::Ms;
 // The artefacts under test, from the build.
 std::wstring SetupPath();        // this architecture's installer
 std::wstring ReleasedProgram();  // the executable the installer and zip carry
+std::wstring ReleasedUninstaller();  // the uninstall.exe the installer carries
 std::wstring OlderProgram();     // another build, standing in for an older release
 std::wstring Version();          // the project's version, "1.0.0"
 // A path the build names (Wine's Z: path, in UTF-8, with either slash), for Windows.
@@ -59,9 +60,11 @@ class Started {
 };
 // The installer with these switches, waited for.
 std::optional<DWORD> Install(const std::wstring& args);
-// The installed uninstaller with these switches. It hands over to a copy of itself in
-// the temporary folder, so this waits until the uninstall entry, its last step, is gone.
+// The installed uninstall.exe with these switches, waited for; true when it succeeded.
 bool Uninstall(const std::wstring& args);
+// What uninstalls left in the temporary folder besides their fronts, which cannot
+// delete themselves: copies of the wizard, or NSIS's own ~nsu folders.
+std::vector<std::wstring> WizardCopiesLeft();
 
 std::optional<std::wstring> RegString(const wchar_t* key, const wchar_t* value);
 std::optional<DWORD> RegDword(const wchar_t* key, const wchar_t* value);

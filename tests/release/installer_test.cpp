@@ -36,6 +36,7 @@ class Installer : public testing::Test {
     ASSERT_TRUE(FileExists(exe)) << "no program in the install folder";
     EXPECT_EQ(ReadBytes(exe), ReadBytes(program)) << "not the released program";
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.exe"));
+    EXPECT_TRUE(FileExists(dir + L"\\uninstall-wizard.exe"));
 
     const auto version = ReadVersionInfo(exe);
     ASSERT_TRUE(version.has_value()) << "no version resource";
@@ -66,6 +67,7 @@ class Installer : public testing::Test {
     const std::wstring dir = InstallDir();
     EXPECT_FALSE(FileExists(InstalledExe()));
     EXPECT_FALSE(FileExists(dir + L"\\uninstall.exe"));
+    EXPECT_FALSE(FileExists(dir + L"\\uninstall-wizard.exe"));
     EXPECT_FALSE(FileExists(ShortcutPath()));
     EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value());
     EXPECT_FALSE(RegKeyExists(kUninstallKey));
@@ -77,7 +79,7 @@ TEST_F(Installer, ASilentInstallPlacesTheProgramShortcutEntryAndRunValue) {
   ExpectInstalled();
   EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
   EXPECT_EQ(FolderEntries(InstallDir()),
-            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
   EXPECT_EQ(CountProcessesUnder(InstallDir()), 0) << "a silent install started the program";
 
   // The program starts from the shortcut's target, and an apply writes its settings
@@ -201,7 +203,7 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
 TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   InstallSilently();
   WriteBytes(InstalledIni(), IniWith("265", "200"));
-  ASSERT_TRUE(RunAndWait(InstallDir() + L"\\uninstall.exe", L"", 60s).has_value());
+  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"");
   const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
   ASSERT_TRUE(wizard) << "no uninstaller window";
   const HWND remove = AdvanceUntil(wizard, L"&Also remove my settings");
@@ -214,9 +216,54 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   const HWND close = WaitForControl(wizard, L"&Close", 30s);
   ASSERT_TRUE(close);
   desktop::WaitUntil([&] { return IsWindowEnabled(close) != FALSE; }, 30s);
+  EXPECT_TRUE(uninstaller.Running()) << "uninstall.exe ended before its wizard did";
   Press(close);
+  const auto code = uninstaller.Wait(desktop::ForEmulation(30s));
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end with its wizard";
+  EXPECT_EQ(*code, 0u);
   ExpectUninstalled();
   EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
+}
+
+// Cancelled, the wizard leaves the installation whole, and uninstall.exe says so.
+TEST_F(Installer, ACancelledUninstallKeepsTheInstallationAndEndsWithStatusOne) {
+  InstallSilently();
+  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"");
+  const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
+  ASSERT_TRUE(wizard) << "no uninstaller window";
+  const HWND cancel = WaitForControl(wizard, L"Cancel", 30s);
+  ASSERT_TRUE(cancel) << "the wizard shows " << DescribePage(wizard);
+  Press(cancel);
+  const auto code = uninstaller.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end with its wizard";
+  EXPECT_EQ(*code, 1u);
+  ExpectInstalled();
+  EXPECT_EQ(FolderEntries(InstallDir()),
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+}
+
+// A script that uninstalls and installs again at once gets a working installation:
+// uninstall.exe returns when everything is gone, and leaves no copy of the wizard.
+TEST_F(Installer, ASilentUninstallFollowedAtOnceByASilentInstallGivesAProgramThatStarts) {
+  InstallSilently();
+  const std::vector<std::wstring> leftBefore = WizardCopiesLeft();
+  {
+    const RunningCopy app(InstalledExe());
+    ASSERT_TRUE(app.WaitForOverlay());
+    const auto code = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+    ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+    EXPECT_EQ(*code, 0u);
+    // Read at once: nothing may still be on its way out.
+    EXPECT_FALSE(app.Running()) << "the running copy outlived the uninstall";
+    ExpectUninstalled();
+    EXPECT_FALSE(FileExists(InstallDir())) << "the install folder is still there";
+  }
+  EXPECT_EQ(WizardCopiesLeft(), leftBefore) << "a copy of the wizard was left";
+
+  InstallSilently();
+  ExpectInstalled();
+  const RunningCopy app(InstalledExe());
+  EXPECT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
 }
 
 // An older version over a newer one: refused unless /ALLOWDOWNGRADE says otherwise,
@@ -349,7 +396,7 @@ TEST_F(Installer, TwoSilentInstallsStartedAtOnceLeaveOneInstallation) {
   EXPECT_EQ(*secondCode, 0u);
   ExpectInstalled();
   EXPECT_EQ(FolderEntries(InstallDir()),
-            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
   const std::wstring programs = ShortcutPath().substr(0, ShortcutPath().find_last_of(L'\\'));
   EXPECT_EQ(desktop::FilesIn(programs, L"ScreenTint*").size(), 1u);
   EXPECT_EQ(UninstallEntries(), 1);
@@ -378,16 +425,15 @@ TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
 
   HeldSetupMutex held;
   ASSERT_TRUE(held.Held());
-  // The uninstaller hands over to a copy of itself at once; the copy waits.
-  const auto handedOver = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S", 120s);
-  ASSERT_TRUE(handedOver.has_value());
+  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"/S");
   desktop::Pump(desktop::ForEmulation(3s));
+  EXPECT_TRUE(uninstaller.Running()) << "the uninstaller did not wait";
   EXPECT_TRUE(FileExists(InstalledExe())) << "the uninstaller removed files while another ran";
   EXPECT_TRUE(RegKeyExists(kUninstallKey)) << "the uninstaller removed the entry while another ran";
   held.Release();
-  EXPECT_TRUE(desktop::WaitUntil([] { return !RegKeyExists(kUninstallKey); },
-                                 desktop::ForEmulation(300s), 50ms))
-      << "the uninstaller did not go ahead";
+  const auto code = uninstaller.Wait(desktop::ForEmulation(300s));
+  ASSERT_TRUE(code.has_value()) << "the uninstaller did not go ahead";
+  EXPECT_EQ(*code, 0u);
   ExpectUninstalled();
 }
 
@@ -449,7 +495,7 @@ TEST_F(Installer, The32And64BitInstallersReplaceEachOther) {
     }
     ExpectInstalled(step.program);
     EXPECT_EQ(FolderEntries(InstallDir()),
-              (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall.exe"}));
+              (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
     EXPECT_EQ(UninstallEntries(), 1);
     EXPECT_EQ(desktop::FilesIn(programs, L"ScreenTint*").size(), 1u);
     EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
@@ -598,7 +644,8 @@ TEST_F(Unwritable, AFailedUpgradeKeepsThePreviousInstallation) {
   ASSERT_TRUE(code.has_value()) << "the installer did not finish";
   EXPECT_EQ(*code, kNotWritten);
   EXPECT_EQ(FolderEntries(InstallDir()),
-            (std::vector<std::wstring>{L"ScreenTint.exe", L"ScreenTint.ini", L"uninstall.exe"}));
+            (std::vector<std::wstring>{L"ScreenTint.exe", L"ScreenTint.ini", L"uninstall-wizard.exe",
+                                          L"uninstall.exe"}));
   EXPECT_EQ(ReadBytes(InstalledIni()), settings);
   EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), L"0.9.0");
   EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe())) << "the Run value changed";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A release signed with a throw-away self-signed certificate, given either as a PEM
 # certificate and key or as a PKCS#12 file with its password: every executable,
-# uninstaller and installer passes osslsigncode verify, and the zips carry the signed
+# uninstaller (the front and its wizard) and installer passes osslsigncode verify, and the zips carry the signed
 # programs. Without a certificate the release says it is unsigned, and is.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -35,7 +35,7 @@ for mode in cert pkcs12; do
   grep -q "signed ($mode)" "$work/$mode.log" || fail "$mode: the release did not say it signed"
   for arch in x86 x64; do
     for f in "$stage/$arch/ScreenTint.exe" "$stage/$arch/uninstall.exe" \
-             "$out/ScreenTint-$version-$arch-setup.exe"; do
+             "$stage/$arch/uninstall-wizard.exe" "$out/ScreenTint-$version-$arch-setup.exe"; do
       if [ ! -f "$f" ]; then
         fail "$mode: no $f"
       elif verified "$f"; then
