@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "barrier.h"
+#include "module_path.h"
 
 namespace st {
 namespace {
@@ -22,16 +23,7 @@ int g_controls = 0;
 HANDLE g_presence = nullptr;
 
 std::wstring ExecutableName() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  const std::wstring path = ProgramFilePath();
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }

@@ -12,25 +12,13 @@
 
 #include <string>
 
+#include "module_path.h"
 #include "uninstall_front.h"
 #include "unique_handle.h"
 
 namespace {
 
 constexpr DWORD kFailed = 2;
-
-std::wstring ModulePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -93,7 +81,7 @@ DWORD RunWizard(const std::wstring& copy, const std::wstring& installFolder) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::wstring self = ModulePath();
+  const std::wstring self = st::ProgramFilePath();
   const std::wstring installFolder = FolderOf(self);
   const std::wstring wizard = installFolder + L"\\uninstall-wizard.exe";
   const std::wstring temp = TempFolder();

@@ -407,33 +407,25 @@ TEST_F(Installer, TwoSilentInstallsStartedAtOnceLeaveOneInstallation) {
 // While another run holds the setup mutex, a silent install and a silent uninstall
 // write nothing; each goes ahead once it is released.
 TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
-  {
+  // Started while the mutex is held, the run leaves the installation as it was; once
+  // the mutex is released, it goes ahead and succeeds.
+  const auto waitsForTheOther = [](const char* what, const std::wstring& exe, bool installed) {
     HeldSetupMutex held;
     ASSERT_TRUE(held.Held());
-    const Started setup(SetupPath(), L"/S");
-    // Time enough for an installer that did not wait to have finished, emulated too.
+    const Started run(exe, L"/S");
+    // Time enough for a run that did not wait to have finished, emulated too.
     desktop::Pump(desktop::ForEmulation(3s));
-    EXPECT_TRUE(setup.Running()) << "the installer did not wait";
-    EXPECT_FALSE(FileExists(InstalledExe())) << "the installer wrote while another ran";
-    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "the installer wrote while another ran";
+    EXPECT_TRUE(run.Running()) << what << " did not wait";
+    EXPECT_EQ(FileExists(InstalledExe()), installed) << what << " changed files while another ran";
+    EXPECT_EQ(RegKeyExists(kUninstallKey), installed) << what << " changed the entry while another ran";
     held.Release();
-    const auto code = setup.Wait(desktop::ForEmulation(300s));
-    ASSERT_TRUE(code.has_value()) << "the installer did not go ahead";
+    const auto code = run.Wait(desktop::ForEmulation(300s));
+    ASSERT_TRUE(code.has_value()) << what << " did not go ahead";
     EXPECT_EQ(*code, 0u);
-  }
+  };
+  waitsForTheOther("the installer", SetupPath(), false);
   ExpectInstalled();
-
-  HeldSetupMutex held;
-  ASSERT_TRUE(held.Held());
-  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"/S");
-  desktop::Pump(desktop::ForEmulation(3s));
-  EXPECT_TRUE(uninstaller.Running()) << "the uninstaller did not wait";
-  EXPECT_TRUE(FileExists(InstalledExe())) << "the uninstaller removed files while another ran";
-  EXPECT_TRUE(RegKeyExists(kUninstallKey)) << "the uninstaller removed the entry while another ran";
-  held.Release();
-  const auto code = uninstaller.Wait(desktop::ForEmulation(300s));
-  ASSERT_TRUE(code.has_value()) << "the uninstaller did not go ahead";
-  EXPECT_EQ(*code, 0u);
+  waitsForTheOther("the uninstaller", InstallDir() + L"\\uninstall.exe", true);
   ExpectUninstalled();
 }
 
