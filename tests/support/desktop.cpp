@@ -92,11 +92,21 @@ TempFolder::~TempFolder() {
 }
 
 void PressKeys(std::initializer_list<WORD> chord) {
-  std::vector<INPUT> in;
-  for (WORD vk : chord) in.push_back(KeyInput(vk, false));
-  for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) in.push_back(KeyInput(*it, true));
-  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-  Pump(50ms);
+  std::vector<INPUT> down, up;
+  for (WORD vk : chord) down.push_back(KeyInput(vk, false));
+  for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) up.push_back(KeyInput(*it, true));
+  // When a Wine window takes the X focus, Wine lets go of every modifier that X holds
+  // up, as injected ones are: a chord cut in two that way reaches no one as a chord.
+  // The keys before the last, still down after it went down, prove it was whole. (The
+  // last is not asked: a hotkey's key may never count as down.)
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SendInput(static_cast<UINT>(down.size()), down.data(), sizeof(INPUT));
+    const bool whole = std::all_of(chord.begin(), chord.end() - 1,
+                                   [](WORD vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; });
+    SendInput(static_cast<UINT>(up.size()), up.data(), sizeof(INPUT));
+    Pump(50ms);
+    if (whole) return;
+  }
 }
 
 void MoveMouse(int x, int y) {
@@ -107,6 +117,20 @@ void MoveMouse(int x, int y) {
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
   Pump(30ms);
+}
+
+bool MovePointerTo(int x, int y) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    // Only SetCursorPos warps X's pointer, and only to a place that differs from
+    // Wine's record: come from beside.
+    MoveMouse(x + 1, y);
+    SetCursorPos(x, y);
+    // Wine asks X where the pointer is once its own record is 100 ms old.
+    Pump(150ms);
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == x && now.y == y) return true;
+  }
+  return false;
 }
 
 void Click(int x, int y, bool right) {

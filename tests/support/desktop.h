@@ -46,6 +46,11 @@ class TempFolder {
 // Input through SendInput.
 void PressKeys(std::initializer_list<WORD> chord);  // down in order, up in reverse
 void MoveMouse(int x, int y);
+// Wine records an injected move at once, but X's pointer does not follow it, and a
+// program that reads the cursor once Wine's record is 100 ms old gets X's. Moves both
+// until they agree; false if they never do, as while a foreground window covering the
+// whole screen has Wine hold the X pointer.
+bool MovePointerTo(int x, int y);
 void Click(int x, int y, bool right = false);
 
 // Screen contents as composited.
