@@ -30,6 +30,7 @@ using desktop::ForEmulation;
 using desktop::ClientRectOnScreen;
 using desktop::Ms;
 using desktop::MoveMouse;
+using desktop::MovePointerTo;
 using desktop::PressKeys;
 using desktop::Pump;
 using desktop::ScreenPixel;

@@ -12,6 +12,9 @@ constexpr UINT kTrayMessage = st::kTrayCallbackMessage;
 class TrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Before the overlay takes the foreground, while X's pointer can still be moved.
+    parked_ = POINT{GetSystemMetrics(SM_CXSCREEN) * 3 / 4, GetSystemMetrics(SM_CYSCREEN) * 3 / 4};
+    ASSERT_TRUE(MovePointerTo(parked_.x, parked_.y));
     app_ = std::make_unique<Program>(LaunchOptions{.ini = IniWith("265", "150")});
     overlay_ = app_->WaitForOverlay();
     ASSERT_NE(overlay_, nullptr);
@@ -30,6 +33,7 @@ class TrayTest : public ::testing::Test {
   BrowserStandIn browser_{LaunchRecorderPath()};  // before the program, which inherits where it records
   std::unique_ptr<Program> app_;
   HWND overlay_ = nullptr;
+  POINT parked_{};  // where X's pointer stays once the overlay is up
 };
 
 TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
@@ -41,8 +45,15 @@ TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
   const HWND menu = OpenTrayMenu(0, &pressed);
   ASSERT_NE(menu, nullptr);
   const RECT r = WindowRect(menu);
-  EXPECT_EQ(r.left, pressed.x);  // where the button went down
-  EXPECT_EQ(r.top, pressed.y);
+  // Wine keeps two records of the pointer. Its own follows the injected press, but is
+  // what the program reads only while under 100 ms old; after that it reads X's, which
+  // injected input never moves while the overlay, a foreground window covering the
+  // whole screen, has Wine hold the X pointer. A real mouse moves both.
+  const POINT corner{r.left, r.top};
+  const auto at = [&](POINT p) { return corner.x == p.x && corner.y == p.y; };
+  EXPECT_TRUE(at(pressed) || at(parked_))
+      << "menu at (" << corner.x << "," << corner.y << "), pressed at (" << pressed.x << ","
+      << pressed.y << ")";
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
