@@ -57,29 +57,11 @@ std::optional<std::wstring> ImagePath(DWORD pid) {
   return std::wstring(path, size);
 }
 
-struct WindowSearch {
-  DWORD pid;
-  const wchar_t* className;
-  bool visibleOnly;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<WindowSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == s->pid && desktop::ClassName(w) == s->className &&
-      (!s->visibleOnly || IsWindowVisible(w))) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND WindowOf(DWORD pid, const wchar_t* className, bool visibleOnly) {
-  WindowSearch s{pid, className, visibleOnly};
-  EnumWindows(&FindProcessWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return desktop::TopWindow([&](HWND w) {
+    return desktop::ProcessOf(w) == pid && desktop::ClassName(w) == className &&
+           (!visibleOnly || IsWindowVisible(w));
+  });
 }
 
 struct ButtonSearch {
@@ -130,31 +112,13 @@ std::wstring ShortcutPath() { return ShellFolder(CSIDL_PROGRAMS) + L"\\ScreenTin
 std::wstring InstalledExe() { return InstallDir() + L"\\ScreenTint.exe"; }
 std::wstring InstalledIni() { return InstallDir() + L"\\ScreenTint.ini"; }
 
-std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout) {
-  std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
-  STARTUPINFOW si{sizeof si};
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    return std::nullopt;
-  }
-  CloseHandle(pi.hThread);
-  const bool ended =
-      desktop::WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; },
-                         timeout, 50ms);
-  DWORD code = STILL_ACTIVE;
-  if (ended) GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  if (!ended) return std::nullopt;
-  return code;
-}
 
-Started::Started(const std::wstring& exe, const std::wstring& args) {
+Started::Started(const std::wstring& exe, const std::wstring& args, const std::wstring& folder) {
   std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
   STARTUPINFOW si{sizeof si};
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
     throw std::runtime_error("cannot start a program");
   }
   CloseHandle(pi.hThread);
@@ -177,6 +141,14 @@ std::optional<DWORD> Started::Wait(Ms timeout) const {
   DWORD code = STILL_ACTIVE;
   GetExitCodeProcess(process_, &code);
   return code;
+}
+
+std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout) {
+  try {
+    return Started(exe, args).Wait(timeout);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<DWORD> Install(const std::wstring& args) { return RunAndWait(SetupPath(), args, 300s); }
@@ -331,48 +303,34 @@ void RemoveFolder(const std::wstring& folder) { RemoveTree(folder); }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) { return Lower(a) == Lower(b); }
 
-RunningCopy::RunningCopy(const std::wstring& exe) {
-  const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-  std::wstring cmd = L"\"" + exe + L"\"";
-  STARTUPINFOW si{sizeof si};
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &si, &pi)) {
-    throw std::runtime_error("cannot start the program");
-  }
-  CloseHandle(pi.hThread);
-  process_ = pi.hProcess;
-  pid_ = pi.dwProcessId;
-}
+RunningCopy::RunningCopy(const std::wstring& exe)
+    : process_(exe, L"", exe.substr(0, exe.find_last_of(L'\\'))) {}
 
 RunningCopy::~RunningCopy() {
-  // A copy the test left running ends as its own exit does, so no hotkey atom stays.
+  // A copy the test left running ends as its own exit does, so no hotkey atom stays; one
+  // that does not is ended by force as the process goes.
   if (Running()) {
     if (HWND w = Overlay()) PostMessageW(w, WM_CLOSE, 0, 0);
-    if (!WaitForExit(10s)) TerminateProcess(process_, 99);
+    WaitForExit(10s);
   }
-  WaitForSingleObject(process_, 5000);
-  CloseHandle(process_);
 }
 
-HWND RunningCopy::Overlay() const { return WindowOf(pid_, L"TForm1", false); }
+HWND RunningCopy::Overlay() const { return WindowOf(Pid(), L"TForm1", false); }
 
 bool RunningCopy::WaitForOverlay(Ms timeout) const {
   const bool up = desktop::WaitUntil(
-      [&] { return WindowOf(pid_, L"TForm1", true) != nullptr; }, timeout);
-  if (up) WaitForInputIdle(process_, 5000);
+      [&] { return WindowOf(Pid(), L"TForm1", true) != nullptr; }, timeout);
+  if (up) WaitForInputIdle(process_.Handle(), 5000);
   return up;
 }
 
-bool RunningCopy::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool RunningCopy::Running() const { return process_.Running(); }
 
-bool RunningCopy::WaitForExit(Ms timeout) const {
-  return desktop::WaitUntil([&] { return !Running(); }, timeout);
-}
+bool RunningCopy::WaitForExit(Ms timeout) const { return process_.Wait(timeout).has_value(); }
 
 DWORD RunningCopy::ExitCode() const {
   DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_, &code);
+  GetExitCodeProcess(process_.Handle(), &code);
   return code;
 }
 
@@ -380,7 +338,7 @@ bool RunningCopy::ApplyFromTheSettingsDialog() const {
   if (!WaitForOverlay()) return false;
   HWND dialog = nullptr;
   desktop::PressKeys({VK_CONTROL, VK_MENU, 'R'});
-  if (!desktop::WaitUntil([&] { return (dialog = WindowOf(pid_, L"TfrmOptions", true)) != nullptr; },
+  if (!desktop::WaitUntil([&] { return (dialog = WindowOf(Pid(), L"TfrmOptions", true)) != nullptr; },
                           20s)) {
     return false;
   }

@@ -37,19 +37,22 @@ std::wstring ShortcutPath();
 std::wstring InstalledExe();
 std::wstring InstalledIni();
 
-// Runs a program with arguments and waits for it; its exit code, or nullopt on time-out.
+// Runs a program with arguments and waits for it; its exit code, or nullopt when it
+// cannot start or still runs after the time-out (it is then ended).
 std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout);
 
 // A program started and not waited for, so that a test can work its windows meanwhile;
 // ended by force if it still runs when the test is done with it.
 class Started {
  public:
-  Started(const std::wstring& exe, const std::wstring& args);
+  // In the given working folder, or the test's own when it is empty.
+  Started(const std::wstring& exe, const std::wstring& args, const std::wstring& folder = {});
   ~Started();
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
 
   DWORD Pid() const { return pid_; }
+  HANDLE Handle() const { return process_; }
   bool Running() const;
   // Its exit code once it has ended, or nullopt if it still runs after the timeout.
   std::optional<DWORD> Wait(Ms timeout) const;
@@ -101,7 +104,7 @@ class RunningCopy {
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
 
-  DWORD Pid() const { return pid_; }
+  DWORD Pid() const { return process_.Pid(); }
   HWND Overlay() const;  // the main window, class TForm1
   bool WaitForOverlay(Ms timeout = 20s) const;
   bool Running() const;
@@ -111,8 +114,7 @@ class RunningCopy {
   bool ApplyFromTheSettingsDialog() const;
 
  private:
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
+  Started process_;
 };
 
 // How many processes run a program from the folder.

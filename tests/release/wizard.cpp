@@ -17,22 +17,6 @@ BOOL CALLBACK FindText(HWND w, LPARAM lp) {
   return TRUE;
 }
 
-struct WizardSearch {
-  std::wstring caption;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindWizard(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<WizardSearch*>(lp);
-  // NSIS ends the uninstaller's caption with a space.
-  if (IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
-      desktop::WindowText(w).rfind(s->caption, 0) == 0) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
   const std::wstring text = desktop::WindowText(w);
   if (IsWindowVisible(w) && !text.empty()) {
@@ -46,25 +30,6 @@ BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
 // The system's message box shows its text in a static control of this id.
 constexpr int kMessageTextId = 0xFFFF;
 
-struct MessageBoxSearch {
-  DWORD pid;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindMessageBox(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<MessageBoxSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  // The wizard is a dialog of the same caption, but it always holds a page.
-  if (pid == s->pid && IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
-      FindWindowExW(w, nullptr, L"#32770", nullptr) == nullptr &&
-      !MessageText(w).empty()) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 std::wstring MessageText(HWND box) {
@@ -73,14 +38,20 @@ std::wstring MessageText(HWND box) {
 }
 
 HWND WaitForMessageBox(DWORD pid, desktop::Ms timeout) {
-  MessageBoxSearch s{pid};
+  HWND box = nullptr;
   desktop::WaitUntil(
       [&] {
-        EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&s));
-        return s.found != nullptr;
+        box = desktop::TopWindow([pid](HWND w) {
+          // The wizard is a dialog of the same caption, but it always holds a page.
+          return desktop::ProcessOf(w) == pid && IsWindowVisible(w) &&
+                 desktop::ClassName(w) == L"#32770" &&
+                 FindWindowExW(w, nullptr, L"#32770", nullptr) == nullptr &&
+                 !MessageText(w).empty();
+        });
+        return box != nullptr;
       },
       timeout);
-  return s.found;
+  return box;
 }
 
 std::string DescribePage(HWND wizard) {
@@ -91,14 +62,19 @@ std::string DescribePage(HWND wizard) {
 }
 
 HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout) {
-  WizardSearch s{caption};
+  const std::wstring_view prefix(caption);
+  HWND wizard = nullptr;
   desktop::WaitUntil(
       [&] {
-        EnumWindows(&FindWizard, reinterpret_cast<LPARAM>(&s));
-        return s.found != nullptr;
+        wizard = desktop::TopWindow([prefix](HWND w) {
+          // NSIS ends the uninstaller's caption with a space.
+          return IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
+                 desktop::WindowText(w).rfind(prefix, 0) == 0;
+        });
+        return wizard != nullptr;
       },
       timeout);
-  return s.found;
+  return wizard;
 }
 
 HWND ControlWithText(HWND wizard, const std::wstring& text) {

@@ -150,6 +150,34 @@ COLORREF ScreenPixel(int x, int y) {
   return c;
 }
 
+DWORD ProcessOf(HWND wnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  return pid;
+}
+
+namespace {
+
+struct TopWindowSearch {
+  const std::function<bool(HWND)>* accept;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK AcceptTopWindow(HWND wnd, LPARAM lp) {
+  auto* search = reinterpret_cast<TopWindowSearch*>(lp);
+  if (!(*search->accept)(wnd)) return TRUE;
+  search->found = wnd;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND TopWindow(const std::function<bool(HWND)>& accept) {
+  TopWindowSearch search{&accept};
+  EnumWindows(&AcceptTopWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 std::wstring ClassName(HWND wnd) {
   wchar_t name[256] = {};
   GetClassNameW(wnd, name, 256);

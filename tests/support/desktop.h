@@ -58,6 +58,10 @@ COLORREF ScreenPixel(int x, int y);
 
 std::wstring ClassName(HWND wnd);
 std::wstring WindowText(HWND wnd);
+// The process a window belongs to.
+DWORD ProcessOf(HWND wnd);
+// The first top-level window, front to back, that the predicate accepts; null if none.
+HWND TopWindow(const std::function<bool(HWND)>& accept);
 // For a test's printed output: ASCII kept, anything else shown as '?'.
 std::string Printable(const std::wstring& text);
 RECT WindowRect(HWND wnd);

@@ -9,24 +9,6 @@
 
 namespace {
 
-struct Box {
-  DWORD pid;
-  HWND wnd = nullptr;
-};
-
-BOOL CALLBACK FindBoxOf(HWND wnd, LPARAM lp) {
-  auto* box = reinterpret_cast<Box*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(wnd, &pid);
-  wchar_t cls[32] = {};
-  GetClassNameW(wnd, cls, 32);
-  if (pid == box->pid && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770") {
-    box->wnd = wnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 std::vector<std::wstring> Dumps(const std::wstring& folder) {
   return desktop::FilesIn(folder, L"win_tests-*.dmp");
 }
@@ -49,20 +31,24 @@ TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   CloseHandle(pi.hThread);
 
   // Wine's minidump writer takes 6-8 s here and much longer on a busy machine.
-  Box box{pi.dwProcessId};
-  for (int i = 0; i < 600 && !box.wnd; ++i) {
-    EnumWindows(&FindBoxOf, reinterpret_cast<LPARAM>(&box));
-    if (!box.wnd) Sleep(50);
+  const DWORD child = pi.dwProcessId;
+  HWND box = nullptr;
+  for (int i = 0; i < 600 && !box; ++i) {
+    box = desktop::TopWindow([child](HWND w) {
+      return desktop::ProcessOf(w) == child && IsWindowVisible(w) &&
+             desktop::ClassName(w) == L"#32770";
+    });
+    if (!box) Sleep(50);
   }
-  ASSERT_NE(box.wnd, nullptr) << "no report was shown";
+  ASSERT_NE(box, nullptr) << "no report was shown";
   wchar_t text[2048] = {};
-  GetDlgItemTextW(box.wnd, 0xFFFF, text, 2048);
+  GetDlgItemTextW(box, 0xFFFF, text, 2048);
   // By the time the report shows, the program's resources are already released: the
   // key itself too, which only the window's thread can give back.
   EXPECT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0);
   EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'R')) << "Ctrl+Alt+R is still taken";
   UnregisterHotKey(nullptr, 1);
-  PostMessageW(box.wnd, WM_COMMAND, IDOK, 0);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(pi.hProcess);
 
