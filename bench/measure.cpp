@@ -22,7 +22,7 @@
 
 #include "desktop.h"
 #include "geometry.h"
-#include "settings.h"
+#include "settings_rules.h"
 
 namespace {
 

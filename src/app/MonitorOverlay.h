@@ -1,5 +1,6 @@
 #pragma once
 #include "form.h"
+#include "forms.h"
 
 // The tint over one monitor besides the primary: the overlay's colour, opacity and
 // colour key, click-through and topmost, without a label, and never activated.

@@ -21,7 +21,7 @@
 #include "program_files.h"
 #include "rect.h"
 #include "restart_registration.h"
-#include "settings.h"
+#include "settings_rules.h"
 
 using namespace st;
 

@@ -8,6 +8,7 @@
 #include "overlay_settings.h"
 
 #include "form.h"
+#include "forms.h"
 #include "hot_key.h"
 #include "label.h"
 #include "popup_menu.h"

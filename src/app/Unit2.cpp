@@ -4,7 +4,7 @@
 
 #include "Unit1.h"
 #include "home_page.h"
-#include "settings.h"
+#include "settings_rules.h"
 
 using namespace st;
 

@@ -2,6 +2,7 @@
 #include "button.h"
 #include "color_grid.h"
 #include "form.h"
+#include "forms.h"
 #include "label.h"
 #include "spin_edit.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "form.h"
+#include "forms.h"
 #include "web_browser.h"
 
 // The media window: one web page from the product's site, created hidden at start-up

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "settings.h"
+#include "settings_rules.h"
 
 TOverlaySettings::TOverlaySettings()
     : color_(st::DecodeOverlayColor(st::kDefaultColor)),

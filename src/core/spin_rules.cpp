@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings.h"
+#include "profile_integer.h"
 
 namespace st {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "form_description.h"
+#include "form_schema.h"
 
 namespace st {
 

@@ -7,7 +7,7 @@
 
 #include "color.h"
 #include "component.h"
-#include "form_description.h"
+#include "form_schema.h"
 #include "geometry.h"
 #include "unique_handle.h"
 #include "window_base.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "color.h"
-#include "form_description.h"
+#include "form_schema.h"
 #include "unique_handle.h"
 
 namespace st {

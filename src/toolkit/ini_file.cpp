@@ -4,7 +4,7 @@
 
 #include "decimal_text.h"
 #include "exceptions.h"
-#include "settings.h"
+#include "profile_integer.h"
 #include "text.h"
 
 namespace st {

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "profile_integer.h"
+#include "settings_rules.h"
 #include "settings_path.h"
 
 #define ST_FUZZ_CHECK(cond)                                                             \

@@ -1,6 +1,7 @@
 #pragma once
 // A form that holds nothing but the browser, as the media window does.
 #include "form.h"
+#include "forms.h"
 #include "web_browser.h"
 
 namespace testing_support {

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "exceptions.h"
 #include "form.h"
+#include "forms.h"
 #include "message_box_watcher.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "form1_fixture.h"
 #include "app_strings.h"
 #include "exceptions.h"
-#include "settings.h"
+#include "settings_rules.h"
 #include "settings_path.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app_strings.h"
 #include "exceptions.h"
-#include "settings.h"
+#include "settings_rules.h"
 
 namespace st {
 namespace {

@@ -10,6 +10,7 @@
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
+#include "forms.h"
 #include "pump.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 #include "color.h"
 
@@ -11,8 +9,6 @@ inline constexpr TColor kDefaultColor = 10;
 inline constexpr int kDefaultAlpha = 127;
 // The stored colour is the picked colour plus this, added to the whole packed value.
 inline constexpr TColor kColorOffset = 10;
-// The profile reader's buffer; longer values are cut to one byte less.
-inline constexpr std::size_t kProfileBufferSize = 2048;
 
 inline constexpr char kColorKey[] = "Color";
 inline constexpr char kAlphaKey[] = "AV";
@@ -22,14 +18,6 @@ inline constexpr char kAllMonitorsKey[] = "AllMonitors";
 inline constexpr char kHideFromCaptureKey[] = "HideFromCapture";
 inline constexpr int kDefaultSwitch = 1;
 constexpr bool SwitchOn(std::int32_t value) { return value != 0; }
-
-// Parses a 32-bit integer the way settings values are read: blanks, sign, decimal
-// or "$"/"x"/"0x" hex of up to 8 significant digits taken as a bit pattern.
-std::optional<std::int32_t> ParseInteger(std::string_view text);
-
-// The whole read rule for one key's raw text: cut to the buffer, "0x" → "$", parse,
-// and fall back to the default.
-std::int32_t ReadIntegerText(std::string_view raw, std::int32_t defaultValue);
 
 // Opacity keeps only the low 8 bits of whatever integer it is given.
 constexpr std::uint8_t OpacityFromInteger(std::int64_t value) {

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "profile_integer.h"
 
 #include <string>
 

@@ -1,16 +1,6 @@
-#include "form_description.h"
-
-#include <string>
+#include "forms.h"
 
 namespace st::desc {
-
-const Component& Form::Find(std::string_view componentName) const {
-  for (const auto& c : components) {
-    if (c.name == componentName) return c;
-  }
-  throw UnknownComponent("no component " + std::string(componentName) + " in " +
-                         std::string(name));
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "form_description.h"
+#include "forms.h"
 
 #include <gtest/gtest.h>
 

@@ -71,8 +71,4 @@ struct Form {
   const Component& Find(std::string_view componentName) const;
 };
 
-extern const Form kForm1;
-extern const Form kFrmOptions;
-extern const Form kForm3;
-
 }  // namespace st::desc
