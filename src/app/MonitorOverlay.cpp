@@ -1,27 +1,21 @@
 #include "MonitorOverlay.h"
 
-#include "display_affinity.h"
-
 using namespace st;
 
 // The overlay's own description, whose components belong to the main form alone.
 TMonitorOverlay::TMonitorOverlay(bool hideFromCapture)
-    : TForm(L"TMonitorOverlay", desc::kForm1), hideFromCapture_(hideFromCapture) {}
+    : TOverlayWindow(L"TMonitorOverlay", desc::kForm1) {
+  SetHideFromCapture(hideFromCapture);
+}
 
 TMonitorOverlay::~TMonitorOverlay() { BeforeDestruction(); }
 
 void TMonitorOverlay::ShowWithoutActivation() { ShowWindow(Handle(), SW_SHOWNOACTIVATE); }
 
 void TMonitorOverlay::CreateParams(TCreateParams& params) {
-  TForm::CreateParams(params);
+  TOverlayWindow::CreateParams(params);
   params.caption.clear();
-  params.exStyle |= WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
-}
-
-void TMonitorOverlay::CreateWnd() {
-  TForm::CreateWnd();
-  if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
-  ExcludeFromPeek(WindowHandle());
+  params.exStyle |= WS_EX_NOACTIVATE;
 }
 
 // Its monitor's rectangle in pixels, which no DPI changes.

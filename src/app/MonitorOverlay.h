@@ -1,10 +1,10 @@
 #pragma once
-#include "form.h"
 #include "forms.h"
+#include "overlay_window.h"
 
-// The tint over one monitor besides the primary: the overlay's colour, opacity and
-// colour key, click-through and topmost, without a label, and never activated.
-class TMonitorOverlay : public st::TForm {
+// The tint over one monitor besides the primary: the overlay's own description, colour
+// and opacity, without a label, and never activated.
+class TMonitorOverlay : public st::TOverlayWindow {
  public:
   explicit TMonitorOverlay(bool hideFromCapture);
   ~TMonitorOverlay() override;
@@ -14,10 +14,6 @@ class TMonitorOverlay : public st::TForm {
 
  protected:
   void CreateParams(st::TCreateParams& params) override;
-  void CreateWnd() override;
   void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-
- private:
-  bool hideFromCapture_;
 };

@@ -2,23 +2,17 @@
 
 #include <windows.h>
 
-#include <exception>
-
 #include "Unit2.h"
 #include "Unit3.h"
-#include "app_strings.h"
 #include "app_bar.h"
+#include "app_strings.h"
 #include "application.h"
 #include "browser_emulation.h"
 #include "crash_reporter.h"
-#include "display_affinity.h"
-#include "dpi.h"
 #include "fault_injection.h"
 #include "geometry.h"
 #include "home_page.h"
-#include "ini_file.h"
 #include "message_filter.h"
-#include "program_files.h"
 #include "rect.h"
 #include "restart_registration.h"
 #include "settings_rules.h"
@@ -26,7 +20,38 @@
 using namespace st;
 
 TForm1* Form1 = nullptr;
-std::uint32_t HotKeyId = 0;
+
+TForm1::TForm1()
+    : TOverlayWindow(L"TForm1", desc::kForm1),
+      pmTrayIcon(*this, desc::kForm1.Find("pmTrayIcon")),
+      ExitX1(*this, desc::kForm1.Find("ExitX1")),
+      lblHotKey(*this, desc::kForm1.Find("lblHotKey")),
+      O1(*this, desc::kForm1.Find("O1")),
+      N1(*this, desc::kForm1.Find("N1")),
+      A1(*this, desc::kForm1.Find("A1")),
+      N2(*this, desc::kForm1.Find("N2")),
+      store_(kTitleGb2312),
+      trayIcon_(kTrayCallbackMessage),
+      hotKey_(std::string(kHotKeyAtomName), std::wstring(kHotKeyFreedMessageName),
+              MOD_ALT | MOD_CONTROL, 'R') {
+  // The overlays first, so that a save that fails leaves them showing what was applied.
+  settings_.Subscribe([this] { ShowSettings(); });
+  ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
+  O1.OnClick = Bind(this, &TForm1::O1Click);
+  A1.OnClick = Bind(this, &TForm1::A1Click);
+  // The key may have come free since another program held it: the user's next use of
+  // the icon is when to look, rather than a timer.
+  trayIcon_.OnMouseDown = [this] { hotKey_.TakeIfFree(Handle()); };
+  trayIcon_.OnDblClick = [this] { TrayIconDblClick(); };
+  trayIcon_.SetPopupMenu(&pmTrayIcon);
+  OnCreate = Bind(this, &TForm1::FormCreate);
+  OnShow = Bind(this, &TForm1::FormShow);
+  OnDestroy = Bind(this, &TForm1::FormDestroy);
+  SetFatalCleanup(&ReleaseOnFatalError);
+}
+
+// OnDestroy and the components' windows must go while the members still exist.
+TForm1::~TForm1() { BeforeDestruction(); }
 
 // A crash must not leave the icon or the atom behind for the next copy.
 void TForm1::ReleaseOnFatalError() {
@@ -39,49 +64,21 @@ void TForm1::ReleaseOnFatalError() {
 
 void TForm1::GiveBackWhatOutlivesTheProcess() noexcept {
   trayIcon_.Remove();
-  ReleaseHotKey();
+  hotKey_.Release();
   BrowserEmulation::ProcessEnding();
 }
 
 void TForm1::SessionEnding() noexcept { GiveBackWhatOutlivesTheProcess(); }
 
-TForm1::TForm1()
-    : TForm(L"TForm1", desc::kForm1),
-      pmTrayIcon(*this, desc::kForm1.Find("pmTrayIcon")),
-      ExitX1(*this, desc::kForm1.Find("ExitX1")),
-      lblHotKey(*this, desc::kForm1.Find("lblHotKey")),
-      O1(*this, desc::kForm1.Find("O1")),
-      N1(*this, desc::kForm1.Find("N1")),
-      A1(*this, desc::kForm1.Find("A1")),
-      N2(*this, desc::kForm1.Find("N2")),
-      trayIcon_(kTrayCallbackMessage),
-      hotKey_(std::string(kHotKeyAtomName), std::wstring(kHotKeyFreedMessageName),
-              MOD_ALT | MOD_CONTROL, 'R') {
-  // The overlays first, so that a save that fails leaves them showing what was applied.
-  settings_.Subscribe([this] { ShowSettings(); });
-  settings_.Subscribe([this] { TintOtherMonitors(); });
-  ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
-  O1.OnClick = Bind(this, &TForm1::O1Click);
-  A1.OnClick = Bind(this, &TForm1::A1Click);
-  OnCreate = Bind(this, &TForm1::FormCreate);
-  OnShow = Bind(this, &TForm1::FormShow);
-  OnDestroy = Bind(this, &TForm1::FormDestroy);
-  SetFatalCleanup(&ReleaseOnFatalError);
-}
-
-// OnDestroy and the components' windows must go while the members still exist.
-TForm1::~TForm1() { BeforeDestruction(); }
-
-void TForm1::CreateParams(TCreateParams& params) {
-  TForm::CreateParams(params);
-  params.exStyle |= WS_EX_LAYERED | WS_EX_TRANSPARENT;
+void TForm1::FormDestroy(TObject*) {
+  otherMonitors_.Clear();
+  GiveBackWhatOutlivesTheProcess();
+  SetFatalCleanup(nullptr);
+  SetFatalCleanupWindow(nullptr);
 }
 
 void TForm1::CreateWnd() {
-  TForm::CreateWnd();
-  if (hideFromCapture_) ExcludeFromCapture(WindowHandle());
-  // Aero Peek would otherwise hide the tint, and the screen flash bright.
-  ExcludeFromPeek(WindowHandle());
+  TOverlayWindow::CreateWnd();
   // Run elevated, the program would not hear the shell's restart or another copy
   // letting the hotkey go, both sent from lower integrity.
   AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
@@ -91,23 +88,36 @@ void TForm1::CreateWnd() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  LoadSettings();
-  // From here on every change the user applies is kept.
-  settings_.Subscribe([this] { SaveSettings(); });
-  TakeHotKeyIfFree();
-  trayIcon_.SetImage(LoadTrayIconImage(Dpi()));
+  store_.LoadInto(settings_);
+  SetHideFromCapture(store_.HideFromCapture());
+  otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
+  SetLeft(0);
+  SetTop(0);
+  hotKey_.TakeIfFree(Handle());
+  trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
   trayIcon_.Add(Handle(), Application->DisplayTitle());
-  FitToScreen();
-  FitOtherMonitors();
+  FitToScreens();
   // An installer that closes the program to replace what it uses gives the tint back.
   RegisterRestartAfterUpdate();
 }
 
+void TForm1::ShowSettings() {
+  const TColor paint = OverlayPaintColorOfPicked(settings_.Color());
+  Tint(paint, settings_.Opacity());
+  otherMonitors_.Tint(paint, settings_.Opacity());
+}
+
 TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
 
-void TForm1::ShowSettings() {
-  SetColor(OverlayPaintColorOfPicked(settings_.Color()));
-  SetAlphaBlendValue(settings_.Opacity());
+HWND TForm1::ShownWindow() const noexcept {
+  const HWND wnd = WindowHandle();
+  return wnd && IsWindowVisible(wnd) && !IsIconic(wnd) ? wnd : nullptr;
+}
+
+void TForm1::BringBack() {
+  SetTop(0);
+  SetLeft(0);
+  if (WindowState() == TWindowState::wsMinimized) Show();
 }
 
 // The overlay keeps to its monitor whatever rectangle the system suggests; the label
@@ -117,16 +127,9 @@ void TForm1::DpiChanged(int dpi, const RECT&) {
   FitToScreen();
   // The primary monitor's DPI is the taskbar's: the tray shows the image for it.
   if (trayIcon_.Image()) {
-    if (UniqueHicon image = LoadTrayIconImage(dpi)) trayIcon_.SetImage(std::move(image));
+    UniqueHicon image = TTrayIcon::LoadImageForDpi(L"MAINICON", dpi);
+    if (image) trayIcon_.SetImage(std::move(image));
   }
-}
-
-// The image drawn for the small size the tray shows at this DPI, rather than the large
-// one scaled down by the shell.
-UniqueHicon TForm1::LoadTrayIconImage(int dpi) {
-  return UniqueHicon(static_cast<HICON>(LoadImageW(
-      GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
-      SystemMetricForDpi(SM_CYSMICON, dpi), LR_DEFAULTCOLOR)));
 }
 
 void TForm1::FitToScreen() {
@@ -147,65 +150,10 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
-namespace {
-
-BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept {
-  return Barrier(
-      [&] {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-        const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-        reinterpret_cast<std::vector<MonitorArea>*>(lp)->push_back(
-            {FromRECT(info.rcMonitor), FromRECT(info.rcWork), primary,
-             AutoHideEdgesOf(info.rcMonitor, primary)});
-        return TRUE;
-      },
-      [] { return FALSE; });
-}
-
-}  // namespace
-
-void TForm1::FitOtherMonitors() {
-  std::vector<Rect> wanted;
-  if (allMonitors_) {
-    std::vector<MonitorArea> areas;
-    EnumDisplayMonitors(nullptr, nullptr, &AddMonitorArea, reinterpret_cast<LPARAM>(&areas));
-    wanted = SecondaryOverlayBounds(areas);
-  }
-  if (otherMonitors_.size() > wanted.size()) otherMonitors_.resize(wanted.size());
-  while (otherMonitors_.size() < wanted.size()) {
-    otherMonitors_.push_back(std::make_unique<TMonitorOverlay>(hideFromCapture_));
-  }
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const Rect& r = wanted[i];
-    otherMonitors_[i]->SetBounds(r.left, r.top, r.Width(), r.Height());
-    // After a mode change the system may hand the window a fresh surface.
-    if (otherMonitors_[i]->HandleAllocated()) {
-      RedrawWindow(otherMonitors_[i]->WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    }
-  }
-  TintOtherMonitors();
-  ShowOtherMonitors();
-}
-
-void TForm1::TintOtherMonitors() {
-  for (const auto& overlay : otherMonitors_) {
-    overlay->SetTransparentColorValue(TransparentColorValue());
-    overlay->SetColor(OverlayPaintColorOfPicked(settings_.Color()));
-    overlay->SetAlphaBlendValue(settings_.Opacity());
-  }
-}
-
-void TForm1::ShowOtherMonitors() {
-  const bool shown = HandleAllocated() && IsWindowVisible(WindowHandle()) && !IsIconic(WindowHandle());
-  for (const auto& overlay : otherMonitors_) {
-    if (shown && !overlay->Visible()) {
-      overlay->ShowWithoutActivation();
-    } else if (!shown) {
-      overlay->Hide();
-    }
-  }
+void TForm1::FitToScreens() {
+  FitToScreen();
+  otherMonitors_.Fit(store_.AllMonitors());
+  otherMonitors_.Show(ShownWindow() != nullptr);
 }
 
 void TForm1::FormShow(TObject*) {
@@ -215,102 +163,35 @@ void TForm1::FormShow(TObject*) {
   ShowWindow(Application->Handle(), SW_HIDE);
 }
 
-void TForm1::FormDestroy(TObject*) {
-  otherMonitors_.clear();
-  trayIcon_.Remove();
-  ReleaseHotKey();
-  SetFatalCleanup(nullptr);
-  SetFatalCleanupWindow(nullptr);
-}
-
-std::wstring TForm1::GetIniFileName() { return SettingsFilePath(); }
-
-void TForm1::LoadSettings() {
-  TIniFile ini(GetIniFileName());
-  const TColor stored = ini.ReadInteger(Application->Title(), kColorKey, kDefaultColor);
-  const auto opacity = OpacityFromInteger(ini.ReadInteger(Application->Title(), kAlphaKey, kDefaultAlpha));
-  settings_.Apply(DecodeOverlayColor(stored), opacity);
-  hideFromCapture_ = SwitchOn(ini.ReadInteger(Application->Title(), kHideFromCaptureKey, kDefaultSwitch));
-  allMonitors_ = SwitchOn(ini.ReadInteger(Application->Title(), kAllMonitorsKey, kDefaultSwitch));
-  SetLeft(0);
-  SetTop(0);
-}
-
-void TForm1::SaveSettings() {
-  TIniFile ini(GetIniFileName());
-  ini.WriteInteger(Application->Title(), kColorKey, Color());
-  ini.WriteInteger(Application->Title(), kAlphaKey, settings_.Opacity());
-}
-
-void TForm1::TakeHotKeyIfFree() {
-  hotKey_.TakeIfFree(Handle());
-  HotKeyId = hotKey_.Id();
-}
-
-void TForm1::ReleaseHotKey() noexcept {
-  hotKey_.Release();
-  HotKeyId = 0;
-}
-
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
 // The dialog's loop must not run inside whatever loop is handling this click.
-void TForm1::O1Click(TObject*) { Application->Queue(&ShowSettingsDialog); }
+void TForm1::O1Click(TObject*) { Application->Queue([this] { ShowSettingsDialog(*this); }); }
 
 void TForm1::ExitX1Click(TObject*) { Close(); }
 
 void TForm1::WMHotKey(WPARAM id) {
-  if (id == hotKey_.Id()) ShowSettingsDialog();
+  if (id == hotKey_.Id()) ShowSettingsDialog(*this);
 }
 
-void TForm1::WMTrayIcon(LPARAM mouseMessage) {
-  // The key may have come free since another program held it: the user's next use of
-  // the icon is when to look, rather than a timer.
-  switch (mouseMessage) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-      TakeHotKeyIfFree();
-      break;
-    default:
-      break;
-  }
-  if (mouseMessage == WM_RBUTTONDOWN) {
-    SetForegroundWindow(Handle());
-    POINT at{};
-    GetCursorPos(&at);
-    pmTrayIcon.Popup(at.x, at.y);
-  }
-  if (mouseMessage == WM_LBUTTONDBLCLK) {
-    // The program's one deliberate swallow: nothing may come of a double-click on the
-    // icon but hiding or showing, not even an error box.
-    try {
-      if (IsWindowVisible(Handle())) {
-        Hide();
-      } else {
-        Show();
-        // A dialog opened while the tint was hidden owns no overlay to keep it above.
-        if (frmOptions) frmOptions->Show();
-      }
-    } catch (...) {
+// The program's one deliberate swallow.
+void TForm1::TrayIconDblClick() noexcept {
+  try {
+    if (IsWindowVisible(Handle())) {
+      Hide();
+    } else {
+      Show();
+      // A dialog opened while the tint was hidden owns no overlay to keep it above.
+      if (frmOptions) frmOptions->Show();
     }
+  } catch (...) {
   }
 }
 
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (HandleFatalCleanupRequest(msg)) {
-    result = 0;
-    return true;
-  }
-  if (hotKey_.HandleMessage(WindowHandle(), msg, wParam)) {
-    HotKeyId = hotKey_.Id();
-    result = 0;
-    return true;
-  }
-  if (trayIcon_.HandleMessage(msg, wParam)) {
-    result = 0;
+  result = 0;
+  if (HandleFatalCleanupRequest(msg) || hotKey_.HandleMessage(WindowHandle(), msg, wParam) ||
+      trayIcon_.HandleMessage(msg, wParam, lParam)) {
     return true;
   }
   switch (msg) {
@@ -323,51 +204,25 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         return true;
       }
       return false;
-    case WM_DISPLAYCHANGE:
-      FitToScreen();
-      FitOtherMonitors();
-      return false;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) {
-        FitToScreen();
-        FitOtherMonitors();
-      }
+      if (wParam == SPI_SETWORKAREA) FitToScreens();
+      return false;
+    case WM_DISPLAYCHANGE:
+      FitToScreens();
       return false;
     case WM_WINDOWPOSCHANGED:
       // Shown, hidden, minimised or restored: the other monitors follow.
-      ShowOtherMonitors();
+      otherMonitors_.Show(ShownWindow() != nullptr);
       return false;
     case WM_HOTKEY:
       // Inside the tray menu's loop the dialog would find the menu holding the mouse
       // capture: the menu is ended and the hotkey handled after its loop has returned.
       Application->Queue([this, wParam] { WMHotKey(wParam); });
-      break;
-    case kTrayCallbackMessage:
-      WMTrayIcon(lParam);
-      break;
+      return true;
     default:
       return false;
   }
-  result = 0;
-  return true;
 }
-
-namespace {
-
-// Bottom right of the full screen, the work area playing no part; Top first, then Left.
-// Showing takes the activation, which must not happen inside an open menu's loop.
-void PlaceAndShowMediaWindow() {
-  Application->Queue([] {
-    const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
-                                           GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
-                                           Form3->Height());
-    Form3->SetTop(origin.y);
-    Form3->SetLeft(origin.x);
-    Form3->Show();
-  });
-}
-
-}  // namespace
 
 // On a busy system the first ticks of Timer1 and Timer2 can be pending together and
 // be handled in either order, so the first showing cannot hang on Timer2 stopping

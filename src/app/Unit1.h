@@ -1,31 +1,30 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "MonitorOverlay.h"
-#include "overlay_settings.h"
-
-#include "form.h"
 #include "forms.h"
 #include "hot_key.h"
 #include "label.h"
+#include "monitor_overlays.h"
+#include "overlay_settings.h"
+#include "overlay_window.h"
 #include "popup_menu.h"
+#include "settings_store.h"
 #include "timer.h"
+#include "tinted_overlay.h"
 #include "tray_icon.h"
 
-// The overlay: borderless, topmost, click-through and layered over the primary screen.
-class TForm1 : public st::TForm {
+// The overlay: borderless, topmost, click-through and layered over the primary screen,
+// with the tray icon, the hotkey and the media window's schedule.
+class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
  public:
   TForm1();
   ~TForm1() override;
 
   // The colour and opacity the user picked; the overlays and the settings file follow.
-  TOverlaySettings& Settings() noexcept { return settings_; }
+  TOverlaySettings& Settings() noexcept override { return settings_; }
   // The colour as the settings file stores it.
   st::TColor Color() const noexcept;
-  void SaveSettings();
+  HWND ShownWindow() const noexcept override;
+  void BringBack() override;
+  void SaveSettings() { store_.Save(settings_); }
   // The image the tray icon shows: the application icon's small size for the DPI.
   HICON TrayIconImage() const noexcept { return trayIcon_.Image(); }
 
@@ -42,18 +41,12 @@ class TForm1 : public st::TForm {
   st::TTimer Timer3{*this, st::desc::kForm1.Find("Timer3"), st::Bind(this, &TForm1::Timer3Timer)};
 
  protected:
-  // Layered for the blend, transparent so that every click falls through.
-  void CreateParams(st::TCreateParams& params) override;
   void CreateWnd() override;
   void DpiChanged(int dpi, const RECT& suggested) override;
   bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   void SessionEnding() noexcept override;
 
  private:
-  // What the overlay shows comes from the settings.
-  using TForm::SetAlphaBlendValue;
-  using TForm::SetColor;
-
   void FormCreate(st::TObject* sender);
   void FormShow(st::TObject* sender);
   void FormDestroy(st::TObject* sender);
@@ -61,43 +54,30 @@ class TForm1 : public st::TForm {
   void O1Click(st::TObject* sender);
   void ExitX1Click(st::TObject* sender);
   void WMHotKey(WPARAM id);
-  void WMTrayIcon(LPARAM mouseMessage);
+  // Hides or shows the tint, and nothing else: not even an error box.
+  void TrayIconDblClick() noexcept;
   void Timer1Timer(st::TObject* sender);
   void Timer2Timer(st::TObject* sender);
   void Timer3Timer(st::TObject* sender);
 
-  std::wstring GetIniFileName();
-  void LoadSettings();
   // Full screen width, down to the work area's bottom; the label inside its corner.
   void FitToScreen();
-  // Ctrl+Alt+R unless this copy holds it already or has given it up: at start, when
-  // another copy says it let the key go, and when the tray icon is used.
-  void TakeHotKeyIfFree();
-  // Gives the key and this copy's atom reference back for good, and tells the others.
-  void ReleaseHotKey() noexcept;
-  // The application icon's own image for the small icon size at the DPI.
-  static st::UniqueHicon LoadTrayIconImage(int dpi);
-  // The overlay's own colour and opacity, from the settings.
+  // That, and an overlay on each other monitor, unless the settings file says
+  // AllMonitors=0.
+  void FitToScreens();
+  // What the model holds, on every monitor.
   void ShowSettings();
-  // Gives the other monitors' overlays this overlay's colour and opacity.
-  void TintOtherMonitors();
-  // One overlay for each monitor but the primary, placed by the primary's rule; none
-  // when the settings file says AllMonitors=0.
-  void FitOtherMonitors();
-  // They are shown exactly while this overlay is shown and not minimised.
-  void ShowOtherMonitors();
   // The tray icon, the hotkey with its atom reference and the browser-emulation value:
-  // what outlives a process that ends without destroying its forms.
+  // what outlives a process that ends without destroying its forms. Given back once,
+  // whichever way the program ends.
   void GiveBackWhatOutlivesTheProcess() noexcept;
   static void ReleaseOnFatalError();
 
   TOverlaySettings settings_;
+  TSettingsStore store_;
   st::TTrayIcon trayIcon_;
   st::THotKey hotKey_;
-  bool hideFromCapture_ = true;
-  bool allMonitors_ = true;
-  std::vector<std::unique_ptr<TMonitorOverlay>> otherMonitors_;
+  TMonitorOverlays otherMonitors_;
 };
 
 extern TForm1* Form1;
-extern std::uint32_t HotKeyId;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Unit1.h"
 #include "home_page.h"
 #include "settings_rules.h"
 
@@ -10,14 +9,15 @@ using namespace st;
 
 TfrmOptions* frmOptions = nullptr;
 
-TfrmOptions::TfrmOptions()
+TfrmOptions::TfrmOptions(TTintedOverlay& overlay)
     : TForm(L"TfrmOptions", desc::kFrmOptions),
       cgSelected(*this, desc::kFrmOptions.Find("cgSelected")),
       lblCg(*this, desc::kFrmOptions.Find("lblCg")),
       lblAlpha(*this, desc::kFrmOptions.Find("lblAlpha")),
       seAlpha(*this, desc::kFrmOptions.Find("seAlpha")),
       btnApply(*this, desc::kFrmOptions.Find("btnApply")),
-      Button1(*this, desc::kFrmOptions.Find("Button1")) {
+      Button1(*this, desc::kFrmOptions.Find("Button1")),
+      overlay_(overlay) {
   btnApply.OnClick = Bind(this, &TfrmOptions::btnApplyClick);
   Button1.OnClick = Bind(this, &TfrmOptions::Button1Click);
   OnCreate = Bind(this, &TfrmOptions::FormCreate);
@@ -32,43 +32,37 @@ TfrmOptions::~TfrmOptions() { BeforeDestruction(); }
 void TfrmOptions::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
   params.exStyle |= WS_EX_TOPMOST;
-  params.wndParent = nullptr;
-  if (Form1 && Form1->HandleAllocated()) {
-    const HWND overlay = Form1->WindowHandle();
-    if (IsWindowVisible(overlay) && !IsIconic(overlay)) params.wndParent = overlay;
-  }
+  params.wndParent = overlay_.ShownWindow();
 }
 
 void TfrmOptions::FormCreate(TObject*) {
-  const TOverlaySettings& settings = Form1->Settings();
+  const TOverlaySettings& settings = overlay_.Settings();
   cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(settings.Color()));
   seAlpha.SetValue(settings.Opacity());
 }
 
 void TfrmOptions::btnApplyClick(TObject*) {
-  TOverlaySettings& settings = Form1->Settings();
+  TOverlaySettings& settings = overlay_.Settings();
   // With no cell picked (a hand-edited colour that is none of the cells) the overlay
   // keeps its colour, so applying an opacity does not lose it.
   const TColor picked =
       cgSelected.ForegroundIndex() >= 0 ? cgSelected.PickedColor() : settings.Color();
   // The overlays take it and it is saved; a failing save skips the rest.
   settings.Apply(picked, OpacityFromInteger(seAlpha.Value()));
-  Form1->SetTop(0);
-  Form1->SetLeft(0);
   // After a minimised start nothing else may bring the tint back: applying one does.
-  if (Form1->WindowState() == TWindowState::wsMinimized) Form1->Show();
+  overlay_.BringBack();
   Close();
 }
 
 void TfrmOptions::Button1Click(TObject*) { OpenHomePage(Handle()); }
 
-void ShowSettingsDialog() {
+void ShowSettingsDialog(TTintedOverlay& overlay) {
   // Still one at a time; the open one comes to the front with the keyboard.
   if (frmOptions) {
     frmOptions->Show();
     return;
   }
-  auto dialog = std::make_unique<TfrmOptions>();
+  auto dialog = std::make_unique<TfrmOptions>(overlay);
   frmOptions = dialog.get();
   // Cleared before the dialog goes, also when the modal loop ends by an exception.
   struct ClearReference {

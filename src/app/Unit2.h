@@ -5,11 +5,12 @@
 #include "forms.h"
 #include "label.h"
 #include "spin_edit.h"
+#include "tinted_overlay.h"
 
 // The settings dialog: picks the overlay's tint and opacity, applies and saves them.
 class TfrmOptions : public st::TForm {
  public:
-  TfrmOptions();
+  explicit TfrmOptions(TTintedOverlay& overlay);
   ~TfrmOptions() override;
 
   st::TColorGrid cgSelected;
@@ -27,10 +28,13 @@ class TfrmOptions : public st::TForm {
   void FormCreate(st::TObject* sender);
   void btnApplyClick(st::TObject* sender);
   void Button1Click(st::TObject* sender);
+
+  TTintedOverlay& overlay_;
 };
 
 // Non-null exactly while a settings dialog exists.
 extern TfrmOptions* frmOptions;
 
-// Opens the settings dialog modally; one that is open already is brought to the front.
-void ShowSettingsDialog();
+// Opens the settings dialog for the overlay modally; one that is open already is
+// brought to the front.
+void ShowSettingsDialog(TTintedOverlay& overlay);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "application.h"
 #include "build_config.h"
 #include "decimal_text.h"
 #include "exceptions.h"
+#include "geometry.h"
 #include "shell_open.h"
 #include "web_address.h"
 
@@ -29,4 +31,17 @@ void TForm3::WebBrowser1NewWindow(std::wstring_view url) {
                     DecimalText(static_cast<std::int64_t>(kMaxWebAddressLength)) + L" can be opened.");
   }
   OpenWebAddress(Handle(), std::wstring(url));
+}
+
+// Bottom right of the full screen, the work area playing no part; Top first, then Left.
+void PlaceAndShowMediaWindow() {
+  Application->Queue([] {
+    if (!Form3) return;
+    const Point origin = MediaWindowOrigin(GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN), Form3->Width(),
+                                           Form3->Height());
+    Form3->SetTop(origin.y);
+    Form3->SetLeft(origin.x);
+    Form3->Show();
+  });
 }

@@ -18,3 +18,7 @@ class TForm3 : public st::TForm {
 };
 
 extern TForm3* Form3;
+
+// Places the media window in the screen's lower right and shows it, from the message
+// loop: showing takes the activation, which must not happen inside an open menu's loop.
+void PlaceAndShowMediaWindow();

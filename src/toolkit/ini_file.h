@@ -16,8 +16,6 @@ class TIniFile {
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
-  const std::wstring& FileName() const noexcept { return path_; }
-
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t defaultValue) const;
   // Raises "Unable to write to <path>" when the system refuses.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "application.h"
+#include "dpi.h"
 #include "fault_injection.h"
 
 namespace st {
@@ -28,6 +29,12 @@ TTrayIcon::~TTrayIcon() { Remove(); }
 UINT TTrayIcon::TaskbarCreatedMessage() noexcept {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
+}
+
+UniqueHicon TTrayIcon::LoadImageForDpi(const wchar_t* resourceName, int dpi) {
+  return UniqueHicon(static_cast<HICON>(LoadImageW(
+      GetModuleHandleW(nullptr), resourceName, IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi),
+      SystemMetricForDpi(SM_CYSMICON, dpi), LR_DEFAULTCOLOR)));
 }
 
 void TTrayIcon::Add(HWND wnd, std::wstring tip) {
@@ -70,8 +77,12 @@ void TTrayIcon::SetImage(UniqueHicon image) {
   if (added_) Notify(NIM_MODIFY);
 }
 
-bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam) {
+bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!wnd_) return false;
+  if (msg == callbackMessage_) {
+    MouseMessage(static_cast<UINT>(lParam));
+    return true;
+  }
   if (msg == TaskbarCreatedMessage() && msg != 0) {
     // A new taskbar holds no icons: this one is added afresh.
     added_ = false;
@@ -84,6 +95,26 @@ bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam) {
     return true;
   }
   return false;
+}
+
+void TTrayIcon::MouseMessage(UINT mouseMessage) {
+  switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+      if (OnMouseDown) OnMouseDown();
+      break;
+    default:
+      return;
+  }
+  if (mouseMessage == WM_RBUTTONDOWN && popupMenu_) {
+    POINT at{};
+    GetCursorPos(&at);
+    popupMenu_->Popup(at.x, at.y);
+  }
+  if (mouseMessage == WM_LBUTTONDBLCLK && OnDblClick) OnDblClick();
 }
 
 bool TTrayIcon::Notify(DWORD message) {

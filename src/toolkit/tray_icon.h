@@ -1,8 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "popup_menu.h"
 #include "unique_handle.h"
 
 namespace st {
@@ -10,7 +12,8 @@ namespace st {
 // One icon in the notification area for a window of the caller's. While the shell
 // cannot take it (at log-on it may not be up yet) it is offered again for about a
 // minute; a taskbar that (re)starts gets it afresh; it is removed once, at the latest
-// when the object goes.
+// when the object goes. The mouse over the icon is turned into the icon's events: a
+// press of any button, the menu on a right press, a double-click.
 class TTrayIcon {
  public:
   // The shell reports the mouse over the icon to the window as this message.
@@ -22,15 +25,26 @@ class TTrayIcon {
   // Adds the icon for wnd with this tip; wnd's messages go through HandleMessage.
   void Add(HWND wnd, std::wstring tip);
   void Remove() noexcept;
-  bool Added() const noexcept { return added_; }
+
+  // Shown at the cursor on a right press.
+  void SetPopupMenu(TPopupMenu* menu) noexcept { popupMenu_ = menu; }
+  // Any button pressed or double-clicked on the icon, before what the press does.
+  std::function<void()> OnMouseDown;
+  // The left button double-clicked.
+  std::function<void()> OnDblClick;
 
   // The image shown; without one, the application's icon. An icon shown takes the new
   // image at once, and the shell's copy of the old one stays valid until it has.
   void SetImage(UniqueHicon image);
   HICON Image() const noexcept { return image_.get(); }
 
-  // The retries' timer and the taskbar's (re)start; true when the message was the icon's.
-  bool HandleMessage(UINT msg, WPARAM wParam);
+  // The mouse over the icon, the retries' timer and the taskbar's (re)start; true when
+  // the message was the icon's.
+  bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // The program's icon resource drawn for the small size the tray shows at this DPI,
+  // rather than the large one scaled down by the shell.
+  static UniqueHicon LoadImageForDpi(const wchar_t* resourceName, int dpi);
 
   // Sent to every top-level window when the taskbar (re)starts.
   static UINT TaskbarCreatedMessage() noexcept;
@@ -39,6 +53,7 @@ class TTrayIcon {
   // True when the shell took the message.
   bool Notify(DWORD message);
   void Offer();
+  void MouseMessage(UINT mouseMessage);
 
   UINT callbackMessage_;
   HWND wnd_ = nullptr;
@@ -46,6 +61,7 @@ class TTrayIcon {
   UniqueHicon image_;
   bool added_ = false;
   int retriesLeft_ = 0;
+  TPopupMenu* popupMenu_ = nullptr;
 };
 
 }  // namespace st
