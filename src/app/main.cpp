@@ -9,7 +9,6 @@
 #include "fault_injection.h"
 #include "program_files.h"
 #include "running_windows.h"
-#include "system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 #ifdef ST_HIDE_NEWER_FUNCTIONS

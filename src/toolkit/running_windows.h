@@ -6,8 +6,8 @@
 
 namespace st {
 
-// The one place that knows what this Windows offers: its version, and the functions
-// the program looks up at run time rather than import.
+// The one place that knows what this Windows offers: its version, the functions the
+// program looks up at run time rather than import, and the libraries it loads by name.
 
 // The version and build this Windows really is, from ntdll's RtlGetVersion, which a
 // manifest without a supportedOS entry cannot make answer for an older Windows.
@@ -22,6 +22,15 @@ template <class Fn>
 Fn RuntimeFunctionOf(pe::RuntimeFunction function) noexcept {
   return reinterpret_cast<Fn>(RuntimeFunctionAddress(function));
 }
+
+// From now on, libraries that the process loads by name come from the system folder
+// only, never from the program's folder or the current one. Call first thing at start;
+// where the system has no such setting (Windows 7 without its update), the current
+// folder at least is taken out of the search.
+void RestrictLibrarySearchToSystem() noexcept;
+
+// A system library by name, from the system folder only; null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const wchar_t* name) noexcept;
 
 // For the program's test variant only, called first thing: from then on a function
 // whose documented minimum is newer than the running Windows resolves to nothing, as

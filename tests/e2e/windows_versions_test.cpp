@@ -197,9 +197,12 @@ TEST_P(WindowsVersions, TheProgramWorksAndTakesThePathsOfThatWindows) {
   EXPECT_EQ(!Named(calls, "user32.GetSystemMetricsForDpi").empty(), perWindow);
   const int small = GetSystemMetrics(SM_CXSMICON);
   const Calls images = Named(calls, "user32.LoadImageW");
+  // An int argument fills only the low half of its 64-bit register; the trace shows all.
+  const auto low = [](unsigned long long argument) { return argument & 0xFFFFFFFFu; };
   EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](const TracedCall& c) {
-    return c.arguments.size() == 6 && c.arguments[2] == IMAGE_ICON &&
-           c.arguments[3] == static_cast<unsigned>(small) && c.arguments[4] == static_cast<unsigned>(small);
+    return c.arguments.size() == 6 && low(c.arguments[2]) == IMAGE_ICON &&
+           low(c.arguments[3]) == static_cast<unsigned>(small) &&
+           low(c.arguments[4]) == static_cast<unsigned>(small);
   })) << "no " << small << " px tray image";
 
   // The tray icon: added, removed, and never moved to a later version's behaviour, whose
