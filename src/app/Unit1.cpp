@@ -32,8 +32,9 @@ TForm1::TForm1()
       N2(*this, desc::kForm1.Find("N2")),
       store_(kTitleGb2312),
       trayIcon_(kTrayCallbackMessage),
-      hotKey_(std::string(kHotKeyAtomName), std::wstring(kHotKeyFreedMessageName),
-              MOD_ALT | MOD_CONTROL, 'R') {
+      hotKeys_(std::wstring(kHotKeyFreedMessageName)) {
+  hotKeys_.Add(std::string(kHotKeyAtomName), MOD_ALT | MOD_CONTROL, 'R',
+               [this] { ShowSettingsDialog(*this); });
   // The overlays first, so that a save that fails leaves them showing what was applied.
   settings_.Subscribe([this] { ShowSettings(); });
   ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
@@ -41,7 +42,7 @@ TForm1::TForm1()
   A1.OnClick = Bind(this, &TForm1::A1Click);
   // The key may have come free since another program held it: the user's next use of
   // the icon is when to look, rather than a timer.
-  trayIcon_.OnMouseDown = [this] { hotKey_.TakeIfFree(Handle()); };
+  trayIcon_.OnMouseDown = [this] { hotKeys_.TakeIfFree(Handle()); };
   trayIcon_.OnDblClick = [this] { TrayIconDblClick(); };
   trayIcon_.SetPopupMenu(&pmTrayIcon);
   OnCreate = Bind(this, &TForm1::FormCreate);
@@ -64,7 +65,7 @@ void TForm1::ReleaseOnFatalError() {
 
 void TForm1::GiveBackWhatOutlivesTheProcess() noexcept {
   trayIcon_.Remove();
-  hotKey_.Release();
+  hotKeys_.Release();
   BrowserEmulation::ProcessEnding();
 }
 
@@ -82,7 +83,7 @@ void TForm1::CreateWnd() {
   // Run elevated, the program would not hear the shell's restart or another copy
   // letting the hotkey go, both sent from lower integrity.
   AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
-  AllowMessageFromLowerIntegrity(WindowHandle(), hotKey_.FreedMessage());
+  AllowMessageFromLowerIntegrity(WindowHandle(), hotKeys_.FreedMessage());
   // The hotkey is this window's thread's to give back, whichever thread fails.
   SetFatalCleanupWindow(WindowHandle());
 }
@@ -93,7 +94,7 @@ void TForm1::FormCreate(TObject*) {
   otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
   SetLeft(0);
   SetTop(0);
-  hotKey_.TakeIfFree(Handle());
+  hotKeys_.TakeIfFree(Handle());
   trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
   trayIcon_.Add(Handle(), Application->DisplayTitle());
   FitToScreens();
@@ -170,9 +171,7 @@ void TForm1::O1Click(TObject*) { Application->Queue([this] { ShowSettingsDialog(
 
 void TForm1::ExitX1Click(TObject*) { Close(); }
 
-void TForm1::WMHotKey(WPARAM id) {
-  if (id == hotKey_.Id()) ShowSettingsDialog(*this);
-}
+void TForm1::WMHotKey(WPARAM id) { hotKeys_.Press(id); }
 
 // The program's one deliberate swallow.
 void TForm1::TrayIconDblClick() noexcept {
@@ -190,7 +189,7 @@ void TForm1::TrayIconDblClick() noexcept {
 
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
-  if (HandleFatalCleanupRequest(msg) || hotKey_.HandleMessage(WindowHandle(), msg, wParam) ||
+  if (HandleFatalCleanupRequest(msg) || hotKeys_.HandleMessage(WindowHandle(), msg, wParam) ||
       trayIcon_.HandleMessage(msg, wParam, lParam)) {
     return true;
   }

@@ -1,6 +1,6 @@
 #pragma once
 #include "forms.h"
-#include "hot_key.h"
+#include "hot_keys.h"
 #include "label.h"
 #include "monitor_overlays.h"
 #include "overlay_settings.h"
@@ -76,7 +76,7 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
   TOverlaySettings settings_;
   TSettingsStore store_;
   st::TTrayIcon trayIcon_;
-  st::THotKey hotKey_;
+  st::THotKeys hotKeys_;
   TMonitorOverlays otherMonitors_;
 };
 

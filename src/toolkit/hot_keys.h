@@ -1,0 +1,40 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hot_key.h"
+
+namespace st {
+
+// A holder's hotkeys, each through a global atom of its own and each with what its
+// press does. They are taken, given back and told of a freed key together; all share
+// one "freed" message.
+class THotKeys {
+ public:
+  explicit THotKeys(std::wstring freedMessageName) : freedMessageName_(std::move(freedMessageName)) {}
+
+  void Add(std::string atomName, UINT modifiers, UINT key, std::function<void()> onPress);
+
+  // Each key this holder does not have yet and has not given up.
+  void TakeIfFree(HWND wnd);
+  void Release() noexcept;
+  // The "freed" message; true when msg was it.
+  bool HandleMessage(HWND wnd, UINT msg, WPARAM wParam);
+  // What WM_HOTKEY's identifier names: that key's press runs.
+  void Press(WPARAM id) const;
+  UINT FreedMessage() const noexcept;
+
+ private:
+  struct Entry {
+    std::unique_ptr<THotKey> key;
+    std::function<void()> onPress;
+  };
+  std::wstring freedMessageName_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace st
