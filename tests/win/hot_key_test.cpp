@@ -229,7 +229,7 @@ TEST_F(HotKeyTest, AKeyHeldByAnotherProgramIsTakenAtTheNextAskOnceFree) {
 }
 
 // A holder that could not give the key back names its process: the chord comes free
-// when that ends, and a holder told so takes it then, without further news.
+// when that ends, and a holder told so takes it then, with no word from another holder.
 TEST_F(HotKeyTest, ToldTheKeyComesFreeWithAProcessAHolderTakesItWhenThatEnds) {
   SuspendedProcess dying;
   ASSERT_NE(dying.Id(), 0u);
