@@ -100,15 +100,15 @@ TEST(GridCellRect, TilesTheClientAreaAndAgreesWithTheHitTest) {
 }
 
 TEST(GridTextColor, ContrastsEachChannelAtHalfIntensity) {
-  const std::array<TColor, kGridCells> expected = {
-      0xFFFFFF, 0xFFFF00, 0xFF00FF, 0xFF0000,  // black, maroon, green, olive
-      0x00FFFF, 0x00FF00, 0x0000FF, 0x000000,  // navy, purple, teal, silver
-      0x000000, 0xFFFF00, 0xFF00FF, 0xFF0000,  // grey, red, lime, yellow
-      0x00FFFF, 0x00FF00, 0x0000FF, 0x000000,  // blue, fuchsia, aqua, white
+  const struct {
+    TColor cell, mark;
+  } cases[] = {
+      {0x000000, 0xFFFFFF}, {0x000080, 0xFFFF00}, {0x008000, 0xFF00FF}, {0x008080, 0xFF0000},
+      {0x800000, 0x00FFFF}, {0x800080, 0x00FF00}, {0x808000, 0x0000FF}, {0xC0C0C0, 0x000000},
+      {0x808080, 0x000000}, {0x0000FF, 0xFFFF00}, {0x00FF00, 0xFF00FF}, {0x00FFFF, 0xFF0000},
+      {0xFF0000, 0x00FFFF}, {0xFF00FF, 0x00FF00}, {0xFFFF00, 0x0000FF}, {0xFFFFFF, 0x000000},
   };
-  for (int i = 0; i < kGridCells; ++i) {
-    EXPECT_EQ(GridTextColor(kGridColors[i]), expected[i]) << "cell " << i;
-  }
+  for (const auto& c : cases) EXPECT_EQ(GridTextColor(c.cell), c.mark) << std::hex << c.cell;
   EXPECT_EQ(GridTextColor(MakeColor(127, 128, 0)), MakeColor(255, 0, 255));
   EXPECT_EQ(GridTextColor(MakeColor(128, 127, 255)), MakeColor(0, 255, 0));
 }

@@ -44,15 +44,20 @@ TEST(OverlayColor, OffsetOfTenCarriesAcrossChannels) {
 TEST(OverlayPaintColor, PaintsEachGridCellAsPickedWithRedRaisedByTen) {
   const struct {
     const char* name;
-    TColor painted;
+    TColor picked, painted;
   } cells[kGridCells] = {
-      {"black", 0x00000A},   {"maroon", 0x00008A}, {"green", 0x00800A},  {"olive", 0x00808A},
-      {"navy", 0x80000A},    {"purple", 0x80008A}, {"teal", 0x80800A},   {"silver", 0xC0C0CA},
-      {"grey", 0x80808A},    {"red", 0x0000FF},    {"lime", 0x00FF0A},   {"yellow", 0x00FFFF},
-      {"blue", 0xFF000A},    {"fuchsia", 0xFF00FF}, {"aqua", 0xFFFF0A},  {"white", 0xFFFFFF},
+      {"black", 0x000000, 0x00000A},   {"maroon", 0x000080, 0x00008A},
+      {"green", 0x008000, 0x00800A},   {"olive", 0x008080, 0x00808A},
+      {"navy", 0x800000, 0x80000A},    {"purple", 0x800080, 0x80008A},
+      {"teal", 0x808000, 0x80800A},    {"silver", 0xC0C0C0, 0xC0C0CA},
+      {"grey", 0x808080, 0x80808A},    {"red", 0x0000FF, 0x0000FF},
+      {"lime", 0x00FF00, 0x00FF0A},    {"yellow", 0x00FFFF, 0x00FFFF},
+      {"blue", 0xFF0000, 0xFF000A},    {"fuchsia", 0xFF00FF, 0xFF00FF},
+      {"aqua", 0xFFFF00, 0xFFFF0A},    {"white", 0xFFFFFF, 0xFFFFFF},
   };
   for (int i = 0; i < kGridCells; ++i) {
-    const TColor picked = kGridColors[i];
+    const TColor picked = cells[i].picked;
+    EXPECT_EQ(kGridColors[i], picked) << cells[i].name;
     const TColor stored = EncodeOverlayColor(picked);
     SCOPED_TRACE(cells[i].name);
     EXPECT_EQ(stored, picked + 10);

@@ -16,7 +16,7 @@ TEST(Atom, DISABLED_OpensTheDialogAndLeavesItOpen) {
 TEST(Atom, DISABLED_OpensTheTrayMenuAndLeavesItOpen) { EXPECT_NE(OpenTrayMenu(), nullptr); }
 TEST(Atom, DISABLED_ShowsAReport) {
   EXPECT_TRUE(WaitUntil(
-      [] { return FindWindowW(L"#32770", std::wstring(st::kTitle).c_str()) != nullptr; }, 10s));
+      [] { return FindWindowW(L"#32770", L"Tarvelo屏幕色彩亮度调节器") != nullptr; }, 10s));
 }
 
 }  // namespace

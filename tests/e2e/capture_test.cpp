@@ -51,7 +51,7 @@ TEST(Capture, DISABLED_RunsOnWhole) {
   // Two double-clicks on the icon, posted behind whatever the program still had queued:
   // once the overlay has hidden and shown again, a report due from that is on screen.
   for (const bool shown : {false, true}) {
-    PostMessageW(overlay, st::kTrayCallbackMessage, 0, WM_LBUTTONDBLCLK);
+    PostMessageW(overlay, 34748, 0, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(WaitUntil([&] { return (IsWindowVisible(overlay) != FALSE) == shown; }, 5s));
   }
   BoxSearch boxes{0, nullptr};

@@ -192,7 +192,7 @@ TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
   const HWND box = WaitForMessageBox(*app_);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(MessageBoxText(box), L"Unable to write to " + app_->IniPath());
-  EXPECT_EQ(WindowText(box), st::kTitle);
+  EXPECT_EQ(WindowText(box), L"Tarvelo屏幕色彩亮度调节器");
   EXPECT_TRUE(IsWindowVisible(dialog_.wnd));
   // The overlay already shows the new colour, though nothing was saved.
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(20, 700) == RGB(255, 0, 0); }, 3s))

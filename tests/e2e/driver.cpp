@@ -652,7 +652,7 @@ int HarnessStrut() {
 }
 
 void ForgetHotKeyAtomOfKilledCopies() {
-  const std::string name(st::kHotKeyAtomName);
+  const std::string name("ScreenHighMyHotKey");
   // A reference count has no upper bound worth trusting: stop if deleting does nothing.
   for (int i = 0; i < 1000; ++i) {
     const ATOM atom = GlobalFindAtomA(name.c_str());

@@ -20,7 +20,7 @@
 namespace e2e {
 
 // The program's hotkey atom, 0 while no copy holds it.
-inline ATOM HotKeyAtom() { return GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()); }
+inline ATOM HotKeyAtom() { return GlobalFindAtomA("ScreenHighMyHotKey"); }
 
 using namespace std::chrono_literals;
 using desktop::ClassName;

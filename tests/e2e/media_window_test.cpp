@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::wstring kTitle(st::kTitle);
+const std::wstring kTitle(L"Tarvelo屏幕色彩亮度调节器");
 
 std::wstring BuiltProgram(const char* path) {
   std::wstring out;

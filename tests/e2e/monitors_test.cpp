@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-constexpr UINT kTrayCallback = st::kTrayCallbackMessage;
+constexpr UINT kTrayCallback = 34748;
 constexpr RECT kPrimary{0, 0, 1024, 768};
 constexpr RECT kSecond{1024, 0, 1824, 600};
 constexpr POINT kOnSecond{1400, 300};

@@ -6,7 +6,9 @@
 namespace e2e {
 namespace {
 
-constexpr UINT kTrayMessage = st::kTrayCallbackMessage;
+// The message the icon's notifications reach the overlay with.
+constexpr UINT kTrayMessage = 34748;
+constexpr wchar_t kTitle[] = L"Tarvelo屏幕色彩亮度调节器";
 
 // A running copy with its overlay up and its icon, the first in the tray.
 class TrayTest : public ::testing::Test {
@@ -37,7 +39,7 @@ class TrayTest : public ::testing::Test {
 };
 
 TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
-  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{std::wstring(st::kTitle)});
+  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{kTitle});
 }
 
 TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
@@ -57,6 +59,15 @@ TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
+}
+
+// As the shell sends it for a press on the icon, whoever sent it.
+TEST_F(TrayTest, ARightPressNotifiedWithTheTrayMessageOpensTheMenu) {
+  PostMessageW(overlay_, kTrayMessage, 0, WM_RBUTTONDOWN);
+  ASSERT_TRUE(WaitUntil([] { return FindPopupMenu() != nullptr; }, 3s)) << "no menu opened";
+  EXPECT_EQ(desktop::ProcessOf(FindPopupMenu()), app_->Pid());
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
 }
 
 TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
@@ -151,7 +162,7 @@ TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
   ASSERT_NE(secondOverlay, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(secondOverlay); }, 3s));
   EXPECT_TRUE(TrayHasIcon(overlay_));
-  const std::wstring title(st::kTitle);
+  const std::wstring title(kTitle);
   EXPECT_EQ(TrayTips(), (std::vector<std::wstring>{title, title}));
   ASSERT_TRUE(DoubleClickTrayIcon(1));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(secondOverlay); }, 3s));

@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "app_strings.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return GlobalAddAtomA(std::string(st::kHotKeyAtomName).c_str()) ? 0 : 1;
+  return GlobalAddAtomA("ScreenHighMyHotKey") ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 
 #include "MonitorOverlay.h"
 #include "form1_fixture.h"
-#include "app_strings.h"
 #include "display_affinity.h"
 #include "application.h"
 #include "message_box_watcher.h"
@@ -15,6 +14,10 @@
 #include "settings_path.h"
 
 namespace {
+
+// The settings section: the title in GB2312.
+constexpr char kSection[] =
+    "[Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7]\r\n";
 
 struct AffinityCall {
   HWND wnd;
@@ -71,7 +74,7 @@ class CaptureExclusionTest : public Form1Test {
     DeleteFileW(ini_.c_str());
   }
   void WriteKey(const char* line) {
-    const std::string bytes = std::string("[").append(st::kTitleGb2312).append("]\r\n").append(line).append("\r\n");
+    const std::string bytes = std::string(kSection).append(line).append("\r\n");
     std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
   }
   TForm1& Create() { return CreateForm1(); }

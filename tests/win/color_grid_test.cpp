@@ -11,6 +11,18 @@ using testing_support::Deliver;
 using testing_support::OptionsFormTest;
 using testing_support::Point;
 
+// The sixteen colours of the system's default palette, row by row.
+constexpr COLORREF kCellColors[st::kGridCells] = {
+    // black, maroon, green, olive
+    RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
+    // navy, purple, teal, silver
+    RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    // grey, red, lime, yellow
+    RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+    // blue, fuchsia, aqua, white
+    RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
+
 class ColorGridTest : public OptionsFormTest {
  protected:
   HWND Grid() { return form().cgSelected.WindowHandle(); }
@@ -39,7 +51,7 @@ class ColorGridTest : public OptionsFormTest {
 
 TEST_F(ColorGridTest, CellsHoldTheDefaultPaletteInTableOrder) {
   for (int i = 0; i < st::kGridCells; ++i) {
-    EXPECT_EQ(form().cgSelected.CellColor(i), st::kGridColors[i]) << "cell " << i;
+    EXPECT_EQ(static_cast<COLORREF>(form().cgSelected.CellColor(i)), kCellColors[i]) << "cell " << i;
   }
   EXPECT_EQ(form().cgSelected.ForegroundIndex(), 0);
 }
@@ -62,7 +74,7 @@ TEST_F(ColorGridTest, ALeftClickPicksEachCellAndKeepsTheFocusAway) {
   for (int i = st::kGridCells - 1; i >= 0; --i) {
     Click(CentreOf(i));
     EXPECT_EQ(form().cgSelected.ForegroundIndex(), i);
-    EXPECT_EQ(form().cgSelected.PickedColor(), st::kGridColors[i]);
+    EXPECT_EQ(static_cast<COLORREF>(form().cgSelected.PickedColor()), kCellColors[i]);
   }
   EXPECT_EQ(form().gridChanges, st::kGridCells);
   EXPECT_EQ(GetFocus(), focus) << "a click moved the focus";
@@ -141,7 +153,7 @@ TEST_F(ColorGridTest, ThePickedCellShowsFGInItsContrastColour) {
     // Count pixels of the mark's colour in the cell's middle half, where the text sits.
     UpdateWindow(Grid());
     HDC dc = GetDC(Grid());
-    const auto mark = static_cast<COLORREF>(st::GridTextColor(st::kGridColors[cell]));
+    const auto mark = static_cast<COLORREF>(st::GridTextColor(static_cast<st::TColor>(kCellColors[cell])));
     int markPixels = 0, otherCells = 0;
     for (int y = r.top + r.Height() / 4; y < r.bottom - r.Height() / 4; ++y) {
       for (int x = r.left + r.Width() / 8; x < r.right - r.Width() / 8; ++x) {
@@ -153,7 +165,7 @@ TEST_F(ColorGridTest, ThePickedCellShowsFGInItsContrastColour) {
       if (other == cell) continue;
       const st::Rect o = st::GridCellRect(other, c.right, c.bottom);
       const COLORREF middle = GetPixel(dc, (o.left + o.right) / 2, (o.top + o.bottom) / 2);
-      if (middle != static_cast<COLORREF>(st::kGridColors[other])) ++otherCells;
+      if (middle != kCellColors[other]) ++otherCells;
     }
     ReleaseDC(Grid(), dc);
     EXPECT_GT(markPixels, 4) << "no FG in cell " << cell;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app_strings.h"
 #include "desktop.h"
 
 namespace {
@@ -22,7 +21,7 @@ TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   std::wstring folder(exe);
   folder.resize(folder.find_last_of(L'\\'));
   for (const auto& old : Dumps(folder)) DeleteFileW(old.c_str());
-  ASSERT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0) << "a copy already holds the atom";
+  ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0) << "a copy already holds the atom";
 
   std::wstring cmd = L"\"" + std::wstring(exe) + L"\" " + GetParam();
   STARTUPINFOW si{sizeof si};
@@ -45,7 +44,7 @@ TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   GetDlgItemTextW(box, 0xFFFF, text, 2048);
   // By the time the report shows, the program's resources are already released: the
   // key itself too, which only the window's thread can give back.
-  EXPECT_EQ(GlobalFindAtomA(std::string(st::kHotKeyAtomName).c_str()), 0);
+  EXPECT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0);
   EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'R')) << "Ctrl+Alt+R is still taken";
   UnregisterHotKey(nullptr, 1);
   PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app_strings.h"
 #include "application.h"
 #include "exceptions.h"
 #include "form.h"
@@ -55,7 +54,7 @@ TEST(CentralHandler, ReportsAnExceptionFromAHandlerAndTheLoopGoesOn) {
   EXPECT_EQ(form.counted, 1) << "the loop stopped after the exception";
   const auto seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].caption, st::kTitle);
+  EXPECT_EQ(seen[0].caption, L"Tarvelo屏幕色彩亮度调节器");
   EXPECT_EQ(seen[0].text, L"handler failed");
 }
 

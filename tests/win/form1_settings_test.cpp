@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "form1_fixture.h"
-#include "app_strings.h"
 #include "exceptions.h"
 #include "settings_rules.h"
 #include "settings_path.h"
@@ -41,7 +40,9 @@ class Form1SettingsTest : public Form1Test {
   }
 
   const std::wstring ini_ = IniPathOfThisProgram();
-  const std::string section_ = std::string("[").append(st::kTitleGb2312).append("]\r\n");
+  // The title in GB2312.
+  const std::string section_ =
+      "[Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7]\r\n";
 };
 
 TEST_F(Form1SettingsTest, StartsWithTheDefaultsAtTheTopLeftWithoutAFile) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "app_strings.h"
 #include "exceptions.h"
 #include "settings_rules.h"
 
@@ -26,12 +25,10 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string SectionLine() {
-  std::string line("[");
-  line.append(kTitleGb2312).append("]\r\n");
-  return line;
-}
-const std::string kSection = SectionLine();
+// The program's section name: its title in GB2312.
+constexpr char kSectionName[] =
+    "Tarvelo\xC6\xC1\xC4\xBB\xC9\xAB\xB2\xCA\xC1\xC1\xB6\xC8\xB5\xF7\xBD\xDA\xC6\xF7";
+const std::string kSection = std::string("[") + kSectionName + "]\r\n";
 
 // A fresh folder per test; its name can carry characters outside any ANSI code page
 // and double-byte characters whose second byte is 0x5C in GBK (乗) and Shift-JIS (表).
@@ -55,8 +52,8 @@ class IniFileTest : public testing::Test {
 TEST_F(IniFileTest, MissingFileGivesTheDefaultsAndCreatesNothing) {
   {
     TIniFile ini(path_);
-    EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kColorKey, kDefaultColor), 10);
-    EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kAlphaKey, kDefaultAlpha), 127);
+    EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
+    EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 127);
   }
   EXPECT_FALSE(Exists(path_));
 }
@@ -64,16 +61,16 @@ TEST_F(IniFileTest, MissingFileGivesTheDefaultsAndCreatesNothing) {
 TEST_F(IniFileTest, ReadsOnlyTheTitleSection) {
   Put(path_, "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
   TIniFile ini(path_);
-  EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kColorKey, kDefaultColor), 10);
-  EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kAlphaKey, kDefaultAlpha), 64);
+  EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
+  EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 64);
   EXPECT_EQ(ini.ReadInteger("Another title", kColorKey, kDefaultColor), 255);
 }
 
 TEST_F(IniFileTest, WritesTheBytesTheAnsiProfileFunctionsWrite) {
   {
     TIniFile ini(path_);
-    ini.WriteInteger(kTitleGb2312, kColorKey, 265);
-    ini.WriteInteger(kTitleGb2312, kAlphaKey, 127);
+    ini.WriteInteger(kSectionName, kColorKey, 265);
+    ini.WriteInteger(kSectionName, kAlphaKey, 127);
   }
   EXPECT_EQ(Bytes(path_), kSection + "Color=265\r\nAV=127\r\n");
 }
@@ -82,8 +79,8 @@ TEST_F(IniFileTest, KeepsEveryOtherSectionAndKey) {
   Put(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
   {
     TIniFile ini(path_);
-    ini.WriteInteger(kTitleGb2312, kColorKey, -2147483647 - 1);
-    ini.WriteInteger(kTitleGb2312, kAlphaKey, 0);
+    ini.WriteInteger(kSectionName, kColorKey, -2147483647 - 1);
+    ini.WriteInteger(kSectionName, kAlphaKey, 0);
   }
   EXPECT_EQ(Bytes(path_),
             "[Other]\r\nx=1\r\n" + kSection + "Color=-2147483648\r\nNote=keep me\r\nAV=0\r\n");
@@ -93,7 +90,7 @@ TEST_F(IniFileTest, RefusedWriteRaisesWithThePath) {
   ASSERT_TRUE(CreateDirectoryW(path_.c_str(), nullptr));  // root ignores read-only files
   TIniFile ini(path_);
   try {
-    ini.WriteInteger(kTitleGb2312, kColorKey, 10);
+    ini.WriteInteger(kSectionName, kColorKey, 10);
     FAIL() << "the write to a folder was reported as done";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), L"Unable to write to " + path_);

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "Unit1.h"
-#include "app_strings.h"
 #include "application.h"
 #include "pump.h"
 #include "exceptions.h"
@@ -99,7 +98,7 @@ TEST(Timer, AHandlersExceptionReachesTheCentralHandlerAndTheTimerKeepsRunning) {
   PumpFor(200);
   const auto seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].caption, st::kTitle);
+  EXPECT_EQ(seen[0].caption, L"Tarvelo屏幕色彩亮度调节器");
   EXPECT_EQ(seen[0].text, L"tick failed");
 }
 
