@@ -15,7 +15,7 @@
 #include "app_strings.h"
 #include "browser_stand_in.h"
 #include "desktop.h"
-#include "registry_value.h"
+#include "registry.h"
 
 namespace e2e {
 
