@@ -3,28 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "app_strings.h"
 #include "exceptions.h"
+#include "files.h"
 #include "settings.h"
 
 namespace st {
 namespace {
-
-std::string Bytes(const std::wstring& path) {
-  std::ifstream f(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void Put(const std::wstring& path, std::string_view bytes) {
-  std::ofstream(path.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::string SectionLine() {
   std::string line("[");
@@ -58,11 +43,12 @@ TEST_F(IniFileTest, MissingFileGivesTheDefaultsAndCreatesNothing) {
     EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kColorKey, kDefaultColor), 10);
     EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kAlphaKey, kDefaultAlpha), 127);
   }
-  EXPECT_FALSE(Exists(path_));
+  EXPECT_FALSE(desktop::FileExists(path_));
 }
 
 TEST_F(IniFileTest, ReadsOnlyTheTitleSection) {
-  Put(path_, "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
+  desktop::WriteFileBytes(path_,
+                          "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
   TIniFile ini(path_);
   EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kColorKey, kDefaultColor), 10);
   EXPECT_EQ(ini.ReadInteger(kTitleGb2312, kAlphaKey, kDefaultAlpha), 64);
@@ -75,17 +61,17 @@ TEST_F(IniFileTest, WritesTheBytesTheAnsiProfileFunctionsWrite) {
     ini.WriteInteger(kTitleGb2312, kColorKey, 265);
     ini.WriteInteger(kTitleGb2312, kAlphaKey, 127);
   }
-  EXPECT_EQ(Bytes(path_), kSection + "Color=265\r\nAV=127\r\n");
+  EXPECT_EQ(desktop::ReadFileBytes(path_), kSection + "Color=265\r\nAV=127\r\n");
 }
 
 TEST_F(IniFileTest, KeepsEveryOtherSectionAndKey) {
-  Put(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
+  desktop::WriteFileBytes(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
   {
     TIniFile ini(path_);
     ini.WriteInteger(kTitleGb2312, kColorKey, -2147483647 - 1);
     ini.WriteInteger(kTitleGb2312, kAlphaKey, 0);
   }
-  EXPECT_EQ(Bytes(path_),
+  EXPECT_EQ(desktop::ReadFileBytes(path_),
             "[Other]\r\nx=1\r\n" + kSection + "Color=-2147483648\r\nNote=keep me\r\nAV=0\r\n");
 }
 
