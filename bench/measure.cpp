@@ -27,6 +27,7 @@
 namespace {
 
 using desktop::ClassName;
+using desktop::Printable;
 
 // QueryPerformanceCounter in milliseconds since a fixed origin.
 double NowMs() {
@@ -55,26 +56,7 @@ std::string Fixed(double v, int decimals = 1) {
   return buf;
 }
 
-std::string Narrow(const std::wstring& w) {
-  std::string s;
-  for (wchar_t c : w) s.push_back(c < 128 ? static_cast<char>(c) : '?');
-  return s;
-}
-
 // ---- The Linux side of a Wine process, read through Wine's Z: drive ----------------------
-
-std::string ReadWholeFile(const std::wstring& path) {
-  // /proc files report size 0: read until the end.
-  const HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return {};
-  std::string out;
-  char buf[4096];
-  DWORD got = 0;
-  while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
-  CloseHandle(f);
-  return out;
-}
 
 std::vector<std::wstring> Subdirectories(const std::wstring& dir) {
   std::vector<std::wstring> names;
@@ -95,11 +77,11 @@ std::vector<std::wstring> Subdirectories(const std::wstring& dir) {
 // run uses makes it unique. Only processes not in `known` are looked at. Empty when there
 // is no /proc (real Windows).
 std::wstring FindUnixPid(const std::wstring& exePath, const std::vector<std::wstring>& known) {
-  std::string needle = Narrow(exePath);
+  std::string needle = Printable(exePath);
   std::transform(needle.begin(), needle.end(), needle.begin(), ::tolower);
   for (const std::wstring& pid : Subdirectories(L"Z:\\proc")) {
     if (std::find(known.begin(), known.end(), pid) != known.end()) continue;
-    std::string cmd = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\cmdline");
+    std::string cmd = desktop::ReadFileBytes(L"Z:\\proc\\" + pid + L"\\cmdline");
     std::replace(cmd.begin(), cmd.end(), '\0', ' ');
     std::transform(cmd.begin(), cmd.end(), cmd.begin(), ::tolower);
     if (cmd.find(needle) != std::string::npos) return pid;
@@ -127,10 +109,10 @@ SchedSample SampleSched(const std::wstring& unixPid) {
   if (unixPid.empty()) return s;
   const std::wstring tasks = L"Z:\\proc\\" + unixPid + L"\\task";
   for (const std::wstring& tid : Subdirectories(tasks)) {
-    const std::string sched = ReadWholeFile(tasks + L"\\" + tid + L"\\schedstat");
+    const std::string sched = desktop::ReadFileBytes(tasks + L"\\" + tid + L"\\schedstat");
     unsigned long long run = 0, wait = 0, slices = 0;
     if (std::sscanf(sched.c_str(), "%llu %llu %llu", &run, &wait, &slices) != 3) continue;
-    const std::string status = ReadWholeFile(tasks + L"\\" + tid + L"\\status");
+    const std::string status = desktop::ReadFileBytes(tasks + L"\\" + tid + L"\\status");
     s[tid] = {run, slices, StatusField(status, "\nvoluntary_ctxt_switches:")};
   }
   return s;
@@ -158,11 +140,6 @@ SchedDelta Difference(const SchedSample& begin, const SchedSample& end) {
   return d;
 }
 
-BOOL CALLBACK CollectWindow(HWND w, LPARAM lp) {
-  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-  return TRUE;
-}
-
 // ---- One program under measurement --------------------------------------------------------
 
 class Target {
@@ -173,38 +150,25 @@ class Target {
     // Every program runs under the product's file name, so that paths match in length.
     exePath_ = *folder_ / L"ScreenTint.exe";
     if (!CopyFileW(exe.c_str(), exePath_.c_str(), FALSE)) {
-      throw std::runtime_error("cannot copy " + Narrow(exe));
+      throw std::runtime_error("cannot copy " + Printable(exe));
     }
   }
   ~Target() {
-    if (process_) {
-      if (Running()) Close();
-      CloseHandle(process_);
-    }
+    if (Running()) Close();
   }
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
 
   const char* Name() const noexcept { return name_; }
-  HANDLE Process() const noexcept { return process_; }
   double StartedAt() const noexcept { return startedAt_; }
   const std::wstring& UnixPid() const noexcept { return unixPid_; }
 
   // Starts the program and polls its main thread's windows every millisecond until
   // the overlay is visible with its layered attributes set.
   void Start() {
-    STARTUPINFOW si{sizeof si};
-    PROCESS_INFORMATION pi{};
-    std::wstring cmd = L"\"" + exePath_ + L"\"";
     const std::vector<std::wstring> known = Subdirectories(L"Z:\\proc");
     startedAt_ = NowMs();
-    if (!CreateProcessW(exePath_.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_->Path().c_str(), &si, &pi)) {
-      throw std::runtime_error("cannot start " + Narrow(exePath_));
-    }
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    thread_ = pi.dwThreadId;
+    process_.emplace(exePath_, L"", desktop::StartOptions{.folder = folder_->Path()});
     const double lookup = NowMs();
     unixPid_ = FindUnixPid(exePath_, known);
     Print(name_, "pid_lookup_ms", Fixed(NowMs() - lookup, 2));
@@ -234,7 +198,9 @@ class Target {
     std::vector<std::pair<double, std::wstring>> order;
     for (const auto& [cls, ms] : firstSeen) order.emplace_back(ms, cls);
     std::sort(order.begin(), order.end());
-    for (const auto& [ms, cls] : order) Print(name_, ("window_ms." + Narrow(cls)).c_str(), Fixed(ms));
+    for (const auto& [ms, cls] : order) {
+      Print(name_, ("window_ms." + Printable(cls)).c_str(), Fixed(ms));
+    }
     if (unixPid_.empty()) unixPid_ = FindUnixPid(exePath_, known);
   }
 
@@ -263,7 +229,7 @@ class Target {
     Print(name_, "working_set_kb", std::to_string(pmc->WorkingSetSize / 1024));
     Print(name_, "peak_working_set_kb", std::to_string(pmc->PeakWorkingSetSize / 1024));
     if (!unixPid_.empty()) {
-      const std::string status = ReadWholeFile(L"Z:\\proc\\" + unixPid_ + L"\\status");
+      const std::string status = desktop::ReadFileBytes(L"Z:\\proc\\" + unixPid_ + L"\\status");
       Print(name_, "linux_rss_anon_kb", std::to_string(StatusField(status, "RssAnon:")));
     }
   }
@@ -271,21 +237,17 @@ class Target {
   // User plus kernel time, in 100 ns units, as GetProcessTimes reports it.
   unsigned long long CpuTime() const {
     FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process_, &created, &exited, &kernel, &user)) return 0;
+    if (!GetProcessTimes(process_->Handle(), &created, &exited, &kernel, &user)) return 0;
     auto value = [](FILETIME t) {
       return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     };
     return value(kernel) + value(user);
   }
 
-  bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+  bool Running() const { return process_ && process_->Running(); }
 
   // Top-level windows of the program's main thread, where all of its windows live.
-  std::vector<HWND> Windows() const {
-    std::vector<HWND> out;
-    EnumThreadWindows(thread_, &CollectWindow, reinterpret_cast<LPARAM>(&out));
-    return out;
-  }
+  std::vector<HWND> Windows() const { return desktop::WindowsOfThread(process_->MainThreadId()); }
 
   HWND VisibleWindowOfClass(std::wstring_view cls) const {
     for (HWND w : Windows()) {
@@ -297,10 +259,9 @@ class Target {
   // Ends the program as a user would (its overlay's close), then by force.
   void Close() {
     if (overlay_) PostMessageW(overlay_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) {
+    if (!process_->Wait(desktop::Ms(10000))) {
       Print(name_, "close", "killed");
-      TerminateProcess(process_, 99);
-      WaitForSingleObject(process_, 5000);
+      process_->End();
     }
   }
 
@@ -308,7 +269,7 @@ class Target {
   std::optional<PROCESS_MEMORY_COUNTERS_EX> MemoryCounters() const {
     PROCESS_MEMORY_COUNTERS_EX pmc{};
     pmc.cb = sizeof pmc;
-    if (!GetProcessMemoryInfo(process_, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+    if (!GetProcessMemoryInfo(process_->Handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
                               sizeof pmc)) {
       return std::nullopt;
     }
@@ -332,8 +293,7 @@ class Target {
   const char* name_;
   std::unique_ptr<desktop::TempFolder> folder_;
   std::wstring exePath_;
-  HANDLE process_ = nullptr;
-  DWORD thread_ = 0;
+  std::optional<desktop::Process> process_;
   double startedAt_ = 0;
   HWND overlay_ = nullptr;
   std::wstring unixPid_;
@@ -393,22 +353,8 @@ constexpr int kRedCell = 9;
 constexpr COLORREF kAppliedRed =
     static_cast<COLORREF>(st::OverlayPaintColor(st::EncodeOverlayColor(0x0000FF)));
 
-struct ChildSearch {
-  const std::wstring* text;
-  HWND found;
-};
-
-BOOL CALLBACK MatchChildText(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
-  if (desktop::WindowText(w) != *s->text) return TRUE;
-  s->found = w;
-  return FALSE;
-}
-
 HWND FindChildWithText(HWND parent, const std::wstring& text) {
-  ChildSearch search{&text, nullptr};
-  EnumChildWindows(parent, &MatchChildText, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return desktop::ChildWindow(parent, [&](HWND w) { return desktop::WindowText(w) == text; });
 }
 
 // The cell's centre on the screen: from the grid's own window when it has one, else
@@ -487,7 +433,7 @@ Options Parse(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
     auto next = [&]() -> std::wstring {
-      if (i + 1 >= argc) throw std::runtime_error("missing value after " + Narrow(a));
+      if (i + 1 >= argc) throw std::runtime_error("missing value after " + Printable(a));
       return argv[++i];
     };
     if (a == L"--screentint") o.screenTint = next();
@@ -497,7 +443,7 @@ Options Parse(int argc, wchar_t** argv) {
     else if (a == L"--idle-seconds") o.idleSeconds = _wtoi(next().c_str());
     else if (a == L"--floor-first") o.floorFirst = true;
     else if (a == L"--warm-up") o.warmUp = true;
-    else throw std::runtime_error("unknown option " + Narrow(a));
+    else throw std::runtime_error("unknown option " + Printable(a));
   }
   if (o.screenTint.empty() || o.floor.empty()) throw std::runtime_error("--screentint and --floor are needed");
   return o;

@@ -47,7 +47,7 @@ TEST(Blend, TheTintCoversWhiteByItsOpacityAndNotAtAllThroughTheKey) {
   ASSERT_EQ(ScreenPixel(at.x, at.y), white) << "the backdrop does not show";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Program app({.ini = IniWith(c.color, c.av)});
+    Program app({.ini = settings_file::Bytes(c.color, c.av)});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
     COLORREF seen = 0;
     const auto readsAsExpected = [&] { return Near(seen = ScreenPixel(at.x, at.y), c.expected); };

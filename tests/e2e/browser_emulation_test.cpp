@@ -15,31 +15,14 @@ constexpr wchar_t kProgramKey[] = L"Software\\Tarvelo";
 constexpr DWORD kNewest = 11001;
 
 std::optional<DWORD> EmulationValue() {
-  DWORD value = 0, size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe", RRF_RT_REG_DWORD, nullptr,
-                   &value, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return value;
+  return desktop::ReadRegistryDword(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe");
 }
 
 void SetEmulationValue(std::optional<DWORD> value) {
-  if (value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe", REG_DWORD, &*value,
-                    sizeof *value);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe");
-  }
+  desktop::WriteRegistryDword(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe", value);
 }
 
-bool ProgramKeyExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(key);
-  return true;
-}
+bool ProgramKeyExists() { return desktop::RegistryKeyExists(HKEY_CURRENT_USER, kProgramKey); }
 
 // Each test starts with no value and no record, and leaves the value as it found it.
 class BrowserEmulationTest : public ::testing::Test {
@@ -49,7 +32,7 @@ class BrowserEmulationTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
   }
   void TearDown() override {
-    ForgetHotKeyAtomOfKilledCopies();
+    hotkey::ForgetAtomOfKilledCopies();
     SetEmulationValue(original_);
     RegDeleteTreeW(HKEY_CURRENT_USER, kProgramKey);
   }
@@ -135,7 +118,7 @@ TEST_F(BrowserEmulationTest, TheValueIsRemovedWhenTheProgramCrashes) {
   ASSERT_EQ(EmulationValue(), kNewest);
   PostMessageW(app.WaitForOverlay(), WM_CLOSE, 0, 0);  // this variant dies of it
   // Wine's minidump writer takes seconds, and far longer on a busy machine.
-  const HWND box = WaitForMessageBox(app, 120s);
+  const HWND box = app.WaitForMessageBox(120s);
   ASSERT_NE(box, nullptr) << "no crash report was shown";
   ExpectNothingLeft("by the time the crash is reported");
   PostMessageW(box, WM_COMMAND, IDOK, 0);

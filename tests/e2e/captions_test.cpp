@@ -2,7 +2,7 @@
 
 #include "driver.h"
 #include "painted_text.h"
-#include "settings_dialog.h"
+#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -22,7 +22,7 @@ TEST(Captions, EachLabelShowsItsCaption) {
       {Painter::Dialog, L"色偏设置", GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE)},
       {Painter::Dialog, L"颜色亮度调节", GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE)},
   };
-  Program app({.ini = IniWith("10", "255")});
+  Program app({.ini = settings_file::Bytes("10", "255")});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   // The overlay's first, before the dialog covers any of it.
@@ -32,8 +32,8 @@ TEST(Captions, EachLabelShowsItsCaption) {
       return ShowsCaption(WindowRect(overlay), {label.text, label.ink, label.background});
     }, 3s)) << desktop::Printable(label.text) << " is not on the overlay";
   }
-  PressHotKey();
-  const auto dialog = WaitForSettingsDialog(app);
+  hotkey::Press();
+  const auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
   for (const auto& label : labels) {
     if (label.painter != Painter::Dialog) continue;
@@ -41,7 +41,7 @@ TEST(Captions, EachLabelShowsItsCaption) {
       return ShowsCaption(ClientRectOnScreen(dialog->wnd), {label.text, label.ink, label.background});
     }, 3s)) << desktop::Printable(label.text) << " is not on the dialog";
   }
-  CloseSettingsDialog(app);
+  SettingsDialog::Close(app);
 }
 
 }  // namespace

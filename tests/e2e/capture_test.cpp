@@ -47,7 +47,7 @@ TEST(Capture, DISABLED_RunsOnWhole) {
   EXPECT_EQ(layered->key, 0u);
   const LONG_PTR wanted = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST;
   EXPECT_EQ(ExStyle(overlay) & wanted, wanted);
-  EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 5s));
+  EXPECT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, 5s));
   // Two double-clicks on the icon, posted behind whatever the program still had queued:
   // once the overlay has hidden and shown again, a report due from that is on screen.
   for (const bool shown : {false, true}) {

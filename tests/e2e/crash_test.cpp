@@ -6,12 +6,6 @@
 namespace e2e {
 namespace {
 
-std::wstring BuiltFile(const char* path) {
-  std::wstring out;
-  for (; *path; ++path) out.push_back(*path == '/' ? L'\\' : static_cast<unsigned char>(*path));
-  return out;
-}
-
 std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
   return desktop::FilesIn(folder, L"*.dmp");
 }
@@ -23,8 +17,7 @@ std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
 class PreferDbghelpBesideTheProgram {
  public:
   PreferDbghelpBesideTheProgram() {
-    const wchar_t order[] = L"native,builtin";
-    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"dbghelp", REG_SZ, order, sizeof order);
+    desktop::WriteRegistryString(HKEY_CURRENT_USER, kKey, L"dbghelp", L"native,builtin");
   }
   ~PreferDbghelpBesideTheProgram() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
   PreferDbghelpBesideTheProgram(const PreferDbghelpBesideTheProgram&) = delete;
@@ -36,10 +29,10 @@ class PreferDbghelpBesideTheProgram {
 
 TEST(Crash, TheDumpIsWrittenByTheSystemsDbghelpNeverByOnePlantedBesideTheProgram) {
   const PreferDbghelpBesideTheProgram preferred;
-  const std::wstring planted = BuiltFile(ST_PLANTED_DBGHELP);
+  const std::wstring planted = BuiltPath(ST_PLANTED_DBGHELP);
   {
     // The plant works: a program that loads dbghelp by its bare name takes it.
-    Program loader({.exe = BuiltFile(ST_LOAD_BY_NAME), .besideIt = {planted}});
+    Program loader({.exe = BuiltPath(ST_LOAD_BY_NAME), .besideIt = {planted}});
     ASSERT_TRUE(loader.WaitForExit(20s));
     EXPECT_EQ(loader.ExitCode(), 0u);
     ASSERT_TRUE(FileExists(loader.Folder() + L"\\planted-library-loaded"))
@@ -51,7 +44,7 @@ TEST(Crash, TheDumpIsWrittenByTheSystemsDbghelpNeverByOnePlantedBesideTheProgram
   ASSERT_NE(overlay, nullptr);
   PostMessageW(overlay, WM_CLOSE, 0, 0);  // this variant dies of it
   // Wine's minidump writer takes seconds, and far longer on a busy machine.
-  const HWND box = WaitForMessageBox(app, 120s);
+  const HWND box = app.WaitForMessageBox(120s);
   ASSERT_NE(box, nullptr) << "no crash report was shown";
   const std::wstring text = MessageBoxText(box);
   PostMessageW(box, WM_COMMAND, IDOK, 0);

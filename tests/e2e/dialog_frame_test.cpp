@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
-#include "settings_dialog.h"
+#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 TEST(DialogFrame, IsAModalDialogFrameWithOnlyACloseBox) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
-  PressHotKey();
-  const auto dialog = WaitForSettingsDialog(app);
+  hotkey::Press();
+  const auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
   constexpr LONG_PTR kFrame = WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                               WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME;
@@ -21,7 +21,7 @@ TEST(DialogFrame, IsAModalDialogFrameWithOnlyACloseBox) {
                                 WS_EX_CONTEXTHELP | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
   EXPECT_EQ(ExStyle(dialog->wnd) & kExFrame, WS_EX_DLGMODALFRAME)
       << std::hex << ExStyle(dialog->wnd);
-  CloseSettingsDialog(app);
+  SettingsDialog::Close(app);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "backdrop.h"
 #include "driver.h"
 #include "loopback_http_server.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -21,8 +20,8 @@ class DialogTest : public ::testing::Test {
     app_ = std::make_unique<Program>(options);
     overlay_ = app_->WaitForOverlay();
     ASSERT_NE(overlay_, nullptr);
-    PressHotKey();
-    auto d = WaitForSettingsDialog(*app_);
+    hotkey::Press();
+    auto d = SettingsDialog::WaitFor(*app_);
     ASSERT_TRUE(d) << "Ctrl+Alt+R opened no dialog";
     ASSERT_TRUE(d->grid && d->spin && d->apply && d->tarvelo);
     dialog_ = *d;
@@ -30,7 +29,7 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return dialog_.PickedCell() >= 0; }, 5s));
   }
   bool DialogClosed() {
-    return WaitUntil([&] { return !VisibleWindowOfClass(*app_, L"TfrmOptions"); }, 3s);
+    return WaitUntil([&] { return !app_->VisibleWindowOfClass(L"TfrmOptions"); }, 3s);
   }
 
   std::unique_ptr<Program> app_;
@@ -51,7 +50,7 @@ TEST_F(DialogTest, OpensCentredWithTheCurrentValuesAndApplyingThemChangesNothing
   ClickCentre(dialog_.apply);
   ASSERT_TRUE(DialogClosed());
   const std::string ini = ReadFileBytes(app_->IniPath());
-  EXPECT_EQ(ini, IniWith("10", "127"));
+  EXPECT_EQ(ini, settings_file::Bytes("10", "127"));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 127);
   // Where the dialog was, once the overlay has painted it again.
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(10, 0, 0); }, 3s))
@@ -72,9 +71,9 @@ TEST_F(DialogTest, PickingRedAppliesItToTheOverlayAndTheFileAndIsPickedNextTime)
   EXPECT_TRUE(Contains(ReadFileBytes(app_->IniPath()), "Color=265\r\n"));
 
   // Opened from the tray menu, the dialog lies above the tint, so its cells read true.
-  ASSERT_NE(OpenTrayMenu(), nullptr);
+  ASSERT_NE(tray::OpenMenu(), nullptr);
   PressKey('O');
-  auto again = WaitForSettingsDialog(*app_);
+  auto again = SettingsDialog::WaitFor(*app_);
   ASSERT_TRUE(again);
   EXPECT_TRUE(WaitUntil([&] { return again->PickedCell() == kRedCell; }, 2s));
 }
@@ -97,14 +96,14 @@ TEST_F(DialogTest, EachPickedColourPaintsAsPickedAndIsSavedPlusTen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("10", "255")}));
+    ASSERT_NO_FATAL_FAILURE(Open({.ini = settings_file::Bytes("10", "255")}));
     dialog_.ClickCell(c.cell);
     ASSERT_TRUE(WaitUntil([&] { return dialog_.PickedCell() == c.cell; }, 2s));
     ClickCentre(dialog_.apply);
     ASSERT_TRUE(DialogClosed());
     EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(500, 400) == c.painted; }, 3s))
         << std::hex << ScreenPixel(500, 400);
-    EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith(c.saved, "255"));
+    EXPECT_EQ(ReadFileBytes(app_->IniPath()), settings_file::Bytes(c.saved, "255"));
     app_.reset();
   }
 }
@@ -160,7 +159,7 @@ TEST_F(DialogTest, RefusesLettersKeepsOpenOnEscAndTabsOverTheFieldAndButtonsOnly
 }
 
 TEST_F(DialogTest, DisablesTheOverlayWhileOpenAndClosingWithTheCloseBoxChangesNothing) {
-  ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("265", "90")}));
+  ASSERT_NO_FATAL_FAILURE(Open({.ini = settings_file::Bytes("265", "90")}));
   EXPECT_FALSE(IsWindowEnabled(overlay_));
   EXPECT_EQ(dialog_.PickedCell(), kRedCell);
   EXPECT_EQ(dialog_.SpinText(), L"90");
@@ -170,12 +169,12 @@ TEST_F(DialogTest, DisablesTheOverlayWhileOpenAndClosingWithTheCloseBoxChangesNo
   PostMessageW(dialog_.wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   ASSERT_TRUE(DialogClosed());
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(overlay_) != FALSE; }, 2s));
-  EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith("265", "90"));
+  EXPECT_EQ(ReadFileBytes(app_->IniPath()), settings_file::Bytes("265", "90"));
   EXPECT_EQ(GetLayered(overlay_)->alpha, 90);
 }
 
 TEST_F(DialogTest, AnOpacityOfZeroShowsAsOne) {
-  ASSERT_NO_FATAL_FAILURE(Open({.ini = IniWith("10", "0")}));
+  ASSERT_NO_FATAL_FAILURE(Open({.ini = settings_file::Bytes("10", "0")}));
   EXPECT_EQ(dialog_.SpinText(), L"1");
 }
 
@@ -189,7 +188,7 @@ TEST_F(DialogTest, AFailingSaveKeepsTheDialogOpenAndTheNewColourShown) {
 
   dialog_.ClickCell(kRedCell);
   ClickCentre(dialog_.apply);
-  const HWND box = WaitForMessageBox(*app_);
+  const HWND box = app_->WaitForMessageBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(MessageBoxText(box), L"Unable to write to " + app_->IniPath());
   EXPECT_EQ(WindowText(box), L"Tarvelo屏幕色彩亮度调节器");
@@ -233,7 +232,7 @@ TEST(DialogAboveTheTint, OpenedFromAnotherProgramOrTheMediaWindowItIsSeenAndCome
   testing_support::LoopbackHttpServer server(ST_TEST_MEDIA_PORT);
   for (const bool fromMedia : {false, true}) {
     SCOPED_TRACE(fromMedia ? "opened from the media window" : "opened from another program");
-    Program app({.ini = IniWith("10", "255"), .exe = TestProgramPath()});
+    Program app({.ini = settings_file::Bytes("10", "255"), .exe = TestProgramPath()});
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
     // Beneath the tint, under where the dialog opens.
@@ -241,7 +240,7 @@ TEST(DialogAboveTheTint, OpenedFromAnotherProgramOrTheMediaWindowItIsSeenAndCome
     HWND active = other.Handle();
     SetForegroundWindow(other.Handle());
     if (fromMedia) {
-      const HWND timer1 = TimerWindow(app, L"Timer1");
+      const HWND timer1 = app.TimerWindow(L"Timer1");
       ASSERT_NE(timer1, nullptr);
       PostMessageW(timer1, WM_TIMER, 1, 0);
       active = app.WaitForWindow(L"TForm3");
@@ -249,31 +248,31 @@ TEST(DialogAboveTheTint, OpenedFromAnotherProgramOrTheMediaWindowItIsSeenAndCome
     }
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == active; }, 3s));
 
-    PressHotKey();
-    auto dialog = WaitForSettingsDialog(app);
+    hotkey::Press();
+    auto dialog = SettingsDialog::WaitFor(app);
     ASSERT_TRUE(dialog) << "Ctrl+Alt+R opened no dialog";
     ExpectTheDialogIsSeen(*dialog);
     EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), overlay);
     EXPECT_TRUE(ExStyle(dialog->wnd) & WS_EX_TOPMOST);
-    EXPECT_FALSE(HasTaskbarButton(app));
+    EXPECT_FALSE(app.HasTaskbarButton());
 
     // Another window takes the activation; the dialog stays in sight above the tint.
     Click(310, 260);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 3s));
     ExpectTheDialogIsSeen(*dialog);
-    PressHotKey();
+    hotkey::Press();
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog->wnd; }, 3s))
         << "the open dialog did not come back to the front";
     EXPECT_EQ(FocusOf(dialog->wnd), dialog->spin);
-    EXPECT_EQ(CountSettingsDialogs(app), 1);
+    EXPECT_EQ(SettingsDialog::Count(app), 1);
 
     // The keyboard reaches the field: the typed opacity is the one saved.
     dialog->ReplaceSpinText(L"200");
     dialog->ClickCell(kRedCell);
     ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
     ClickCentre(dialog->apply);
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
-    EXPECT_EQ(ReadFileBytes(app.IniPath()), IniWith("265", "200"));
+    ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+    EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "200"));
     EXPECT_TRUE(app.Close());
   }
 }

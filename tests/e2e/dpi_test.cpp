@@ -4,7 +4,6 @@
 
 #include "driver.h"
 #include "geometry.h"
-#include "settings_dialog.h"
 
 // Run at the harness's DPI, and again in a prefix at 192 (scripts/with-wine --dpi 192).
 namespace e2e {
@@ -67,8 +66,8 @@ class DpiTest : public ::testing::Test {
     ASSERT_NE(app_->WaitForOverlay(), nullptr);
   }
   SettingsDialog OpenDialog() {
-    PressHotKey();
-    const auto d = WaitForSettingsDialog(*app_);
+    hotkey::Press();
+    const auto d = SettingsDialog::WaitFor(*app_);
     if (!d) ADD_FAILURE() << "Ctrl+Alt+R opened no dialog";
     return d.value_or(SettingsDialog{});
   }
@@ -80,7 +79,7 @@ TEST_F(DpiTest, TheDialogOpensAtTheDpiOfItsMonitorFontsIncluded) {
   const SettingsDialog dialog = OpenDialog();
   ASSERT_NE(dialog.wnd, nullptr);
   ExpectTheDialogAt(dialog, HarnessDpi());
-  CloseSettingsDialog(*app_);
+  SettingsDialog::Close(*app_);
 }
 
 // As when it is dragged onto a monitor of another DPI, and back.
@@ -90,7 +89,7 @@ TEST_F(DpiTest, TheDialogTakesEachSuggestedRectangleWithItsFonts) {
   for (const int dpi : {OtherDpi(), HarnessDpi()}) {
     const RECT suggested =
         SuggestedRect(dialog.wnd, 10, 20, ScaleFrom96(296, dpi), ScaleFrom96(140, dpi));
-    SendWithRect(*app_, dialog.wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
+    app_->SendWithRect(dialog.wnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
     const RECT now = WindowRect(dialog.wnd);
     EXPECT_EQ(now.left, suggested.left);
     EXPECT_EQ(now.top, suggested.top);
@@ -122,7 +121,7 @@ TEST_F(DpiTest, TheMediaWindowOpensAtItsMonitorsDpiAndTakesTheSuggestedRectangle
   expectFilled(HarnessDpi());
   const int dpi = OtherDpi();
   const RECT suggested = SuggestedRect(media, 0, 0, ScaleFrom96(342, dpi), ScaleFrom96(266, dpi));
-  SendWithRect(*app_, media, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
+  app_->SendWithRect(media, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), suggested);
   expectFilled(dpi);
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -24,28 +23,28 @@ TEST(HotKey, OpensOneDialogAtATimeAndOnlyForCtrlAltR) {
   for (const auto& chord : wrong) {
     PressKeys(chord.keys);
     Pump(400ms);
-    EXPECT_EQ(CountSettingsDialogs(app), 0) << chord.name;
+    EXPECT_EQ(SettingsDialog::Count(app), 0) << chord.name;
   }
 
-  PressHotKey();
-  ASSERT_TRUE(WaitForSettingsDialog(app));
-  PressHotKey();
+  hotkey::Press();
+  ASSERT_TRUE(SettingsDialog::WaitFor(app));
+  hotkey::Press();
   Pump(500ms);
-  EXPECT_EQ(CountSettingsDialogs(app), 1);
-  CloseSettingsDialog(app);
+  EXPECT_EQ(SettingsDialog::Count(app), 1);
+  SettingsDialog::Close(app);
   // Closed means destroyed: the dialog exists only while it is open.
-  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, 2s));
+  EXPECT_TRUE(WaitUntil([&] { return SettingsDialog::Count(app) == 0; }, 2s));
 }
 
 TEST(HotKey, BelongsToTheFirstCopyOnlyAndPassesOnAfterItsNormalExit) {
   auto first = std::make_unique<Program>();
   ASSERT_NE(first->WaitForOverlay(), nullptr);
-  ExpectASecondCopyGetsNoHotKey(*first);
+  hotkey::ExpectASecondCopyGetsNone(*first);
 
   ASSERT_TRUE(first->Close());
   first.reset();
-  EXPECT_EQ(HotKeyAtom(), 0);
-  ExpectANextCopyGetsTheHotKey();
+  EXPECT_EQ(hotkey::Atom(), 0);
+  hotkey::ExpectANextCopyGetsIt();
 }
 
 // Another program holds Ctrl+Alt+R while it lives.
@@ -70,8 +69,8 @@ class ForeignHotKey {
 bool HotKeyOpensTheDialogOf(const Program& app, Ms within = 5s) {
   return WaitUntil(
       [&] {
-        PressHotKey();
-        return WaitForSettingsDialog(app, 500ms).has_value();
+        hotkey::Press();
+        return SettingsDialog::WaitFor(app, 500ms).has_value();
       },
       within, 0ms);
 }
@@ -81,47 +80,47 @@ bool HotKeyOpensTheDialogOf(const Program& app, Ms within = 5s) {
 // the first takes it back when the second exits. Each copy gives back only the atom
 // reference that it added itself, so no exit takes the atom from a copy that counts on it.
 TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
-  ASSERT_EQ(HotKeyAtom(), 0);
+  ASSERT_EQ(hotkey::Atom(), 0);
   ForeignHotKey foreign;
   ASSERT_TRUE(foreign.Held());
   auto first = std::make_unique<Program>();
   const HWND firstOverlay = first->WaitForOverlay();
   ASSERT_NE(firstOverlay, nullptr);
-  EXPECT_NE(HotKeyAtom(), 0);
-  PressHotKey();
+  EXPECT_NE(hotkey::Atom(), 0);
+  hotkey::Press();
   Pump(400ms);
-  EXPECT_EQ(CountSettingsDialogs(*first), 0);
+  EXPECT_EQ(SettingsDialog::Count(*first), 0);
   foreign.Release();
 
   {
     Program second;
     ASSERT_NE(second.WaitForOverlay(), nullptr);
-    PressHotKey();
-    EXPECT_TRUE(WaitForSettingsDialog(second)) << "the free key was not taken over";
-    CloseSettingsDialog(second);
+    hotkey::Press();
+    EXPECT_TRUE(SettingsDialog::WaitFor(second)) << "the free key was not taken over";
+    SettingsDialog::Close(second);
     ASSERT_TRUE(second.Close());
   }
-  EXPECT_NE(HotKeyAtom(), 0)
+  EXPECT_NE(hotkey::Atom(), 0)
       << "a copy deleted the atom that the first copy added";
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*first)) << "the first copy did not take the freed key";
-  CloseSettingsDialog(*first);
+  SettingsDialog::Close(*first);
 
   auto third = std::make_unique<Program>();
   ASSERT_NE(third->WaitForOverlay(), nullptr);
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(*first));
+  hotkey::Press();
+  EXPECT_TRUE(SettingsDialog::WaitFor(*first));
   Pump(300ms);
-  EXPECT_EQ(CountSettingsDialogs(*third), 0);
-  CloseSettingsDialog(*first);
+  EXPECT_EQ(SettingsDialog::Count(*third), 0);
+  SettingsDialog::Close(*first);
   ASSERT_TRUE(first->Close());
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*third)) << "the third copy did not take the freed key";
-  CloseSettingsDialog(*third);
-  EXPECT_NE(HotKeyAtom(), 0)
+  SettingsDialog::Close(*third);
+  EXPECT_NE(hotkey::Atom(), 0)
       << "the copy holding the hotkey holds no atom";
   // A copy started later finds the hotkey taken, and its exit leaves it in place.
-  ExpectASecondCopyGetsNoHotKey(*third);
+  hotkey::ExpectASecondCopyGetsNone(*third);
   ASSERT_TRUE(third->Close());
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 // Another program holds Ctrl+Alt+R at start, then lets it go. Nothing wakes the copy
@@ -132,18 +131,18 @@ TEST(HotKey, HeldByAnotherProgramAtStartItIsTakenAtTheNextUseOfTheTrayIcon) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   foreign.Release();
-  PressHotKey();
+  hotkey::Press();
   Pump(500ms);
-  EXPECT_EQ(CountSettingsDialogs(app), 0) << "the key was taken without the tray icon's use";
+  EXPECT_EQ(SettingsDialog::Count(app), 0) << "the key was taken without the tray icon's use";
 
-  ASSERT_NE(OpenTrayMenu(0), nullptr);
+  ASSERT_NE(tray::OpenMenu(0), nullptr);
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 2s));
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(app)) << "the tray icon's use did not take the free key";
-  CloseSettingsDialog(app);
+  EXPECT_TRUE(WaitUntil([] { return VisiblePopupMenu() == nullptr; }, 2s));
+  hotkey::Press();
+  EXPECT_TRUE(SettingsDialog::WaitFor(app)) << "the tray icon's use did not take the free key";
+  SettingsDialog::Close(app);
   ASSERT_TRUE(app.Close());
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 // Of the copies still running when the holder exits, exactly one takes the key, and
@@ -156,31 +155,31 @@ TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
     others.push_back(std::make_unique<Program>());
     ASSERT_NE(others.back()->WaitForOverlay(), nullptr);
   }
-  PressHotKey();
-  EXPECT_TRUE(WaitForSettingsDialog(*holder));
-  CloseSettingsDialog(*holder);
+  hotkey::Press();
+  EXPECT_TRUE(SettingsDialog::WaitFor(*holder));
+  SettingsDialog::Close(*holder);
   ASSERT_TRUE(holder->Close());
 
   const auto dialogs = [&] {
-    return CountSettingsDialogs(*others[0]) + CountSettingsDialogs(*others[1]);
+    return SettingsDialog::Count(*others[0]) + SettingsDialog::Count(*others[1]);
   };
   ASSERT_TRUE(WaitUntil(
       [&] {
-        PressHotKey();
+        hotkey::Press();
         return WaitUntil([&] { return dialogs() > 0; }, 500ms);
       },
       5s, 0ms))
       << "no running copy took the freed key";
   Pump(300ms);
   EXPECT_EQ(dialogs(), 1) << "more than one copy holds the key";
-  const std::size_t taker = CountSettingsDialogs(*others[0]) ? 0 : 1;
-  CloseSettingsDialog(*others[taker]);
+  const std::size_t taker = SettingsDialog::Count(*others[0]) ? 0 : 1;
+  SettingsDialog::Close(*others[taker]);
   ASSERT_TRUE(others[taker]->Close());
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*others[1 - taker]))
       << "the last copy did not take the key when the second holder exited";
-  CloseSettingsDialog(*others[1 - taker]);
+  SettingsDialog::Close(*others[1 - taker]);
   ASSERT_TRUE(others[1 - taker]->Close());
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 // The holder dies of a fault on a thread other than its window's, as when a library's
@@ -206,27 +205,27 @@ TEST_P(HotKeyAfterAThreadFault, PassesToTheOtherCopyWithoutATrayClick) {
   Program other({.folderHint = L"other"});
   ASSERT_NE(other.WaitForOverlay(), nullptr);
   ASSERT_TRUE(HotKeyOpensTheDialogOf(holder)) << "the first copy holds no key";
-  CloseSettingsDialog(holder);
-  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(holder) == 0; }, 2s));
+  SettingsDialog::Close(holder);
+  ASSERT_TRUE(WaitUntil([&] { return SettingsDialog::Count(holder) == 0; }, 2s));
 
   PostMessageW(overlay, WM_CLOSE, 0, 0);  // a second thread of these variants dies of it
   // Wine's minidump writer takes seconds, and far longer on a busy machine.
-  const HWND box = WaitForMessageBox(holder, 120s);
+  const HWND box = holder.WaitForMessageBox(120s);
   ASSERT_NE(box, nullptr) << "no crash report was shown";
   if (!c.freedWhileReported) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(holder.WaitForExit(10s));
   }
   EXPECT_TRUE(HotKeyOpensTheDialogOf(other, 2s)) << "the other copy did not take the key";
-  EXPECT_EQ(CountSettingsDialogs(holder), 0);
-  CloseSettingsDialog(other);
+  EXPECT_EQ(SettingsDialog::Count(holder), 0);
+  SettingsDialog::Close(other);
 
   if (c.freedWhileReported) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(holder.WaitForExit(10s));
   }
   ASSERT_TRUE(other.Close());
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -126,7 +126,7 @@ TEST(MediaWindow, LoadsItsPageAtStartAndShowsOnceAtThirtySecondsAtTheLowerRight)
   EXPECT_GE(shownAfter.count(), 29900);
   EXPECT_LE(shownAfter.count(), 36000);
   ExpectAtTheLowerRight(media);
-  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(app.HasTaskbarButton());
 
   // Its close box hides it, and the program goes on.
   PostMessageW(media, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -163,9 +163,9 @@ TEST(MediaWindow, ShowsOnceAtThirtySecondsWhenTimer2sTickIsHandledFirst) {
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   const HWND media = app.WaitForWindow(L"TForm3");
   ASSERT_NE(media, nullptr);
-  const HWND timer2 = TimerWindow(app, L"Timer2");
+  const HWND timer2 = app.TimerWindow(L"Timer2");
   ASSERT_NE(timer2, nullptr);
-  ASSERT_NE(TimerWindow(app, L"Timer1"), nullptr);
+  ASSERT_NE(app.TimerWindow(L"Timer1"), nullptr);
 
   WaitUntil([&] { return Clock::now() - started >= 28s; }, 30s, 100ms);
   ASSERT_FALSE(Visible(media));
@@ -249,7 +249,7 @@ TEST(Startup, WithoutATimerLeftItReportsAndEndsBeforeTheMessageLoop) {
         EXPECT_FALSE(overlay && Visible(overlay)) << "the overlay was shown";
         // The box is up while the failure is reported: FormCreate never ran.
         if (!app.TopLevelWindows().empty() && boxes.Seen().empty()) {
-          EXPECT_EQ(HotKeyAtom(), 0) << "the hotkey was registered";
+          EXPECT_EQ(hotkey::Atom(), 0) << "the hotkey was registered";
         }
         boxes.Poll();
         return !boxes.Seen().empty();

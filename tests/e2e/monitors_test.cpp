@@ -4,7 +4,6 @@
 
 #include "backdrop.h"
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -80,7 +79,7 @@ class Monitors : public testing::Test {
 };
 
 TEST_F(Monitors, BothAreTintedAndTheLabelIsOnThePrimaryOnly) {
-  Program app({.ini = IniWith(kTintSetting, "255")});
+  Program app({.ini = settings_file::Bytes(kTintSetting, "255")});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(Same(WindowRect(overlay), kPrimary));
@@ -91,7 +90,7 @@ TEST_F(Monitors, BothAreTintedAndTheLabelIsOnThePrimaryOnly) {
   const LONG_PTR wanted = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
   EXPECT_EQ(ExStyle(other) & wanted, wanted);
   EXPECT_EQ(GetWindow(other, GW_OWNER), app.ApplicationWindow());
-  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(app.HasTaskbarButton());
   EXPECT_NE(GetForegroundWindow(), other);
   const auto a = GetLayered(overlay), b = GetLayered(other);
   ASSERT_TRUE(a && b);
@@ -153,14 +152,14 @@ TEST_F(Monitors, TheTrayDoubleClickHidesBothAndApplyingTintsBoth) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) && IsWindowVisible(other); }, 3s));
   EXPECT_TRUE(Same(WindowRect(other), kSecond));
 
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(app);
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
   dialog->ClickCell(kRedCell);
   ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
   dialog->ReplaceSpinText(L"200");
   ClickCentre(dialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
   EXPECT_TRUE(WaitUntil([&] { return GetLayered(other) && GetLayered(other)->alpha == 200; }, 3s));
   EXPECT_EQ(GetLayered(overlay)->alpha, 200);
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(kOnSecond.x, kOnSecond.y) == RGB(255, 0, 0); }, 3s))
@@ -169,7 +168,7 @@ TEST_F(Monitors, TheTrayDoubleClickHidesBothAndApplyingTintsBoth) {
 }
 
 TEST_F(Monitors, TheSecondSwitchedOffLosesItsOverlayAndGetsItBackSwitchedOn) {
-  Program app({.ini = IniWith(kTintSetting, "255")});
+  Program app({.ini = settings_file::Bytes(kTintSetting, "255")});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_NE(WaitForOtherOverlayAt(app, kSecond), nullptr);
@@ -200,7 +199,7 @@ TEST_F(Monitors, TheSecondSwitchedOffLosesItsOverlayAndGetsItBackSwitchedOn) {
 }
 
 TEST_F(Monitors, AllMonitorsZeroLeavesTheSecondUntinted) {
-  const std::string ini = IniWith(kTintSetting, "255") + "AllMonitors=0\r\n";
+  const std::string ini = settings_file::Bytes(kTintSetting, "255") + "AllMonitors=0\r\n";
   Program app({.ini = ini});
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(kOnPrimary.x, kOnPrimary.y) == kTint; }, 3s));

@@ -2,7 +2,6 @@
 
 #include "driver.h"
 #include "loopback_http_server.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -12,12 +11,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRedCell = 9;
 
 bool MenuGone(Ms within) {
-  return WaitUntil([] { return FindPopupMenu() == nullptr; }, within);
+  return WaitUntil([] { return VisiblePopupMenu() == nullptr; }, within);
 }
 
 // The dialog takes a user's picks: red and apply, which saves and closes it.
 void ExpectTheDialogAppliesRed(const Program& app) {
-  auto dialog = WaitForSettingsDialog(app);
+  auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog) << "no dialog opened";
   // Above the tint wherever it was opened from, so its cells read true on the screen.
   ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() >= 0; }, 3s))
@@ -26,21 +25,22 @@ void ExpectTheDialogAppliesRed(const Program& app) {
   EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s))
       << "the click on the red cell did not reach the grid";
   ClickCentre(dialog->apply);
-  EXPECT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s))
+  EXPECT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s))
       << "apply did not close the dialog";
   EXPECT_NE(ReadFileBytes(app.IniPath()).find("Color=265\r\n"), std::string::npos)
       << ReadFileBytes(app.IniPath());
   // Hidden first, then destroyed as its loop returns, which an emulated program may take
   // longer to do; no other opens.
-  EXPECT_TRUE(WaitUntil([&] { return CountSettingsDialogs(app) == 0; }, ForEmulation(2s)))
-      << (VisibleWindowOfClass(app, L"TfrmOptions") ? "another dialog opened" : "the dialog was not destroyed");
+  EXPECT_TRUE(WaitUntil([&] { return SettingsDialog::Count(app) == 0; }, ForEmulation(2s)))
+      << (app.VisibleWindowOfClass(L"TfrmOptions") ? "another dialog opened"
+                                                    : "the dialog was not destroyed");
 }
 
 TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
-  ASSERT_NE(OpenTrayMenu(), nullptr);
-  PressHotKey();
+  ASSERT_NE(tray::OpenMenu(), nullptr);
+  hotkey::Press();
   EXPECT_TRUE(MenuGone(1s)) << "the menu stayed open over the dialog";
   ExpectTheDialogAppliesRed(app);
   EXPECT_TRUE(app.Running());
@@ -49,17 +49,17 @@ TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
 TEST(NestedLoops, WithTheDialogOpenTheTraySettingsItemOpensNoSecondOneAndLeavesItUsable) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
-  PressHotKey();
-  const auto open = WaitForSettingsDialog(app);
+  hotkey::Press();
+  const auto open = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(open);
-  ASSERT_NE(OpenTrayMenu(), nullptr);
+  ASSERT_NE(tray::OpenMenu(), nullptr);
   PressKey('O');
   EXPECT_TRUE(MenuGone(1s));
   // The open one comes to the front with the keyboard instead.
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == open->wnd; }, 2s));
   EXPECT_EQ(FocusOf(open->wnd), open->spin);
   Pump(300ms);
-  EXPECT_EQ(CountSettingsDialogs(app), 1);
+  EXPECT_EQ(SettingsDialog::Count(app), 1);
   ExpectTheDialogAppliesRed(app);
 }
 
@@ -79,18 +79,18 @@ TEST(NestedLoops, TheMediaWindowsFirstShowingInsideTheMenuOrTheDialogLeavesBothW
     while (Clock::now() - started < 28s) Pump(100ms);
     ASSERT_FALSE(IsWindowVisible(media)) << "shown too early for the scene";
 
-    ASSERT_NE(OpenTrayMenu(), nullptr);
+    ASSERT_NE(tray::OpenMenu(), nullptr);
     if (during == During::Dialog) {
-      PressHotKey();
+      hotkey::Press();
       EXPECT_TRUE(MenuGone(1s));
-      ASSERT_TRUE(WaitForSettingsDialog(app));
+      ASSERT_TRUE(SettingsDialog::WaitFor(app));
     }
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(media) != FALSE; }, 15s, 50ms))
         << "the media window never showed";
     if (during == During::Menu) {
       // Showing takes the activation: the menu is ended first, as on Windows.
       EXPECT_TRUE(MenuGone(1s));
-      PressHotKey();
+      hotkey::Press();
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheDialogAppliesRed(app));
     EXPECT_TRUE(IsWindowVisible(media));
@@ -114,7 +114,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
     for (HWND w : app.TopLevelWindows()) n += ClassName(w) == L"#32770" && IsWindowVisible(w);
     return n;
   };
-  HWND box = WaitForMessageBox(app);
+  HWND box = app.WaitForMessageBox();
   ASSERT_NE(box, nullptr) << "the failing paint was not reported";
   EXPECT_EQ(MessageBoxText(box), L"Painting failed");
 
@@ -129,7 +129,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   // It still answers: a message comes back, and a tray double-click hides the tint.
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutW(overlay, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer));
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
   EXPECT_EQ(boxes(), 1);
 
@@ -137,9 +137,9 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 3s));
   Pump(600ms);
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 3s));
-  box = WaitForMessageBox(app);
+  box = app.WaitForMessageBox();
   EXPECT_NE(box, nullptr) << "a later failure was not reported";
   Pump(500ms);
   EXPECT_EQ(boxes(), 1);
@@ -147,7 +147,7 @@ TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillA
   // The exit item's way out ends the report's loop too.
   EXPECT_TRUE(app.Close());
   EXPECT_EQ(app.ExitCode(), 0u);
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 struct SessionEnd {
@@ -182,24 +182,24 @@ TEST(SessionEnd, WithADialogAMenuOrAReportOpenTheProgramEndsCleanlyByItself) {
     Program app(options);
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
-    ASSERT_NE(HotKeyAtom(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, 3s));
+    ASSERT_NE(hotkey::Atom(), 0);
     if (std::string_view(s.scene) == "dialog") {
-      PressHotKey();
-      ASSERT_TRUE(WaitForSettingsDialog(app));
+      hotkey::Press();
+      ASSERT_TRUE(SettingsDialog::WaitFor(app));
     } else if (std::string_view(s.scene) == "menu") {
-      ASSERT_NE(OpenTrayMenu(), nullptr);
+      ASSERT_NE(tray::OpenMenu(), nullptr);
     } else {
-      ASSERT_NE(WaitForMessageBox(app), nullptr);
+      ASSERT_NE(app.WaitForMessageBox(), nullptr);
     }
 
     SendSessionEnd(app);
     EXPECT_TRUE(app.WaitForExit(5s)) << "a loop kept the program from ending";
     if (app.Running()) continue;  // the destructor ends it
     EXPECT_EQ(app.ExitCode(), 0u) << "ended by a crash";
-    EXPECT_FALSE(TrayHasIcon(overlay));
-    EXPECT_EQ(HotKeyAtom(), 0);
-    EXPECT_EQ(FindPopupMenu(), nullptr);
+    EXPECT_FALSE(tray::HasIcon(overlay));
+    EXPECT_EQ(hotkey::Atom(), 0);
+    EXPECT_EQ(VisiblePopupMenu(), nullptr);
     WIN32_FIND_DATAW found;
     const HANDLE dump = FindFirstFileW((app.Folder() + L"\\*.dmp").c_str(), &found);
     EXPECT_EQ(dump, INVALID_HANDLE_VALUE) << "the crash reporter wrote a dump";

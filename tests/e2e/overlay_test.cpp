@@ -2,13 +2,12 @@
 
 #include "backdrop.h"
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
 
 TEST(Overlay, IsALayeredClickThroughTopmostPopupOwnedByTheApplicationWindow) {
-  Program app({.ini = IniWith("10", "200")});
+  Program app({.ini = settings_file::Bytes("10", "200")});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
 
@@ -50,7 +49,7 @@ TEST(Overlay, PaintsTheSettingsColour) {
                              {"$FF00", RGB(0, 255, 0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
-    Program app({.ini = IniWith(c.color, "127")});
+    Program app({.ini = settings_file::Bytes(c.color, "127")});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(300, 300) == c.expected; }, 3s))
         << std::hex << ScreenPixel(300, 300);
@@ -62,7 +61,7 @@ TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
   Backdrop below({100, 100, 500, 400}, green);
   ASSERT_EQ(ScreenPixel(300, 300), green);
   {
-    Program app({.ini = IniWith("0", "255")});
+    Program app({.ini = settings_file::Bytes("0", "255")});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
     // Only the label's text is left of the overlay, in its corner.
     RECT work{};
@@ -75,7 +74,7 @@ TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
     EXPECT_EQ(ScreenPixel(300, 300), green);
   }
   // The same backdrop under a colour that is not the key is covered.
-  Program app({.ini = IniWith("10", "255")});
+  Program app({.ini = settings_file::Bytes("10", "255")});
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(300, 300) == RGB(10, 0, 0); }, 3s));
 }
@@ -117,7 +116,7 @@ TEST(Overlay, ShowsNoTaskbarButtonAfterStart) {
   Program app;
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   Pump(300ms);
-  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(app.HasTaskbarButton());
   EXPECT_FALSE(IsWindowVisible(app.ApplicationWindow()));
 }
 
@@ -137,7 +136,7 @@ void ExpectTheFullTint(const Program& app, HWND overlay, const Backdrop& below) 
       << std::hex << ScreenPixel(600, 500);
   EXPECT_TRUE(ExStyle(overlay) & WS_EX_TRANSPARENT);
   EXPECT_EQ(WindowFromPoint({300, 300}), below.Handle());
-  EXPECT_TRUE(WaitUntil([&] { return !HasTaskbarButton(app); }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return !app.HasTaskbarButton(); }, 3s));
 }
 
 TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
@@ -147,7 +146,7 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   ASSERT_NE(appWindow, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(appWindow) != FALSE; }));
   EXPECT_TRUE(IsIconic(appWindow));
-  EXPECT_TRUE(HasTaskbarButton(app));
+  EXPECT_TRUE(app.HasTaskbarButton());
   const HWND overlay = app.FindWindowOfClass(L"TForm1");
   ASSERT_NE(overlay, nullptr);
   // Started up and waiting for input, the program still shows no overlay.
@@ -159,7 +158,7 @@ TEST(StartState, MinimisedShowsOnlyATaskbarButtonUntilRestored) {
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(appWindow); }));
   EXPECT_FALSE(IsIconic(overlay));
-  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(app.HasTaskbarButton());
   ExpectTheFullTint(app, overlay, below);
 }
 
@@ -169,7 +168,7 @@ class MinimisedStart : public testing::Test {
   void SetUp() override {
     overlay_ = app_.WaitForWindow(L"TForm1");
     ASSERT_NE(overlay_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay_); }, 3s));
     // As for a shown overlay (Program::WaitForOverlay), the copy counts as started once
     // it waits for input: its icon comes before its start-up has ended.
     WaitForInputIdle(app_.Process(), 2000);
@@ -182,16 +181,16 @@ class MinimisedStart : public testing::Test {
 };
 
 TEST_F(MinimisedStart, ThenATrayDoubleClickShowsTheWholeTint) {
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   ExpectTheFullTint(app_, overlay_, below_);
 }
 
 TEST_F(MinimisedStart, ThenApplyingInTheDialogShowsTheWholeTint) {
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(app_);
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(app_);
   ASSERT_TRUE(dialog);
   ClickCentre(dialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app_, L"TfrmOptions"); }, 3s));
+  ASSERT_TRUE(WaitUntil([&] { return !app_.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
   ExpectTheFullTint(app_, overlay_, below_);
 }
 
@@ -200,7 +199,7 @@ TEST(StartState, MaximisedTakesTheMaximisedBounds) {
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(IsZoomed(overlay));
-  EXPECT_FALSE(HasTaskbarButton(app));
+  EXPECT_FALSE(app.HasTaskbarButton());
   const auto layered = GetLayered(overlay);
   ASSERT_TRUE(layered);
   EXPECT_EQ(layered->alpha, 127);

@@ -72,7 +72,7 @@ Image Draw(const PaintedCaption& caption) {
 bool ShowsCaption(const RECT& area, const PaintedCaption& caption) {
   const Image wanted = Draw(caption);
   if (wanted.pixels.empty()) return false;
-  const Image shown{area.right - area.left, area.bottom - area.top, CaptureScreen(area)};
+  const Image shown{area.right - area.left, area.bottom - area.top, desktop::CaptureScreen(area)};
   // The first column holds ink, so it anchors the comparison.
   int anchor = 0;
   while (wanted.At(0, anchor) == caption.background) ++anchor;

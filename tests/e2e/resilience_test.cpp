@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -89,21 +88,21 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
   Program app;
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, 3s));
 
   NOTIFYICONDATAW nid{};
   nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
   nid.hWnd = overlay;
   ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &nid));
-  ASSERT_FALSE(TrayHasIcon(overlay));
+  ASSERT_FALSE(tray::HasIcon(overlay));
 
   SendNotifyMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 3s));
+  ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, 3s));
 
-  ASSERT_NE(OpenTrayMenu(0), nullptr);
+  ASSERT_NE(tray::OpenMenu(0), nullptr);
   PressKey('X');
   EXPECT_TRUE(app.WaitForExit(5s));
-  EXPECT_FALSE(TrayHasIcon(overlay));
+  EXPECT_FALSE(tray::HasIcon(overlay));
 }
 
 // Takes away, once the test's copies have gone, what a log-off would: the reference
@@ -111,7 +110,7 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
 struct StaleAtomCleanup {
   ~StaleAtomCleanup() {
     for (int i = 0; i < 16; ++i) {
-      const ATOM atom = HotKeyAtom();
+      const ATOM atom = hotkey::Atom();
       if (!atom) break;
       GlobalDeleteAtom(atom);
     }
@@ -130,35 +129,35 @@ TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
   Program app({.exe = exe});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, 8s)) << "the icon never came";
+  EXPECT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, 8s)) << "the icon never came";
   // Not at the first offer, made during start-up, but at the next, two seconds on.
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1900ms);
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }, 3s));
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.ExitCode(), 0u);
-  EXPECT_FALSE(TrayHasIcon(overlay));
+  EXPECT_FALSE(tray::HasIcon(overlay));
 }
 
 TEST(Resilience, AStaleAtomDoesNotCostTheHotKeyButALiveCopyStillKeepsIt) {
-  ASSERT_EQ(HotKeyAtom(), 0);
+  ASSERT_EQ(hotkey::Atom(), 0);
   StaleAtomCleanup cleanup;
-  ASSERT_EQ(RunToEnd(AtomLeakerPath()), 0u);
-  ASSERT_NE(HotKeyAtom(), 0);
+  ASSERT_EQ(desktop::RunAndWait(AtomLeakerPath(), L"", 10s), 0u);
+  ASSERT_NE(hotkey::Atom(), 0);
 
   auto first = std::make_unique<Program>();
   ASSERT_NE(first->WaitForOverlay(), nullptr);
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(*first);
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(*first);
   ASSERT_TRUE(dialog) << "the stale atom kept the hotkey from the new copy";
-  CloseSettingsDialog(*first);
-  ExpectASecondCopyGetsNoHotKey(*first);
+  SettingsDialog::Close(*first);
+  hotkey::ExpectASecondCopyGetsNone(*first);
   ASSERT_TRUE(first->Close());
   first.reset();
   // The copy gave back only the reference it added: no copy can tell a stale reference
   // from a live copy's, so the stale one stays, and the next copy takes over again.
-  EXPECT_NE(HotKeyAtom(), 0);
-  ExpectANextCopyGetsTheHotKey();
+  EXPECT_NE(hotkey::Atom(), 0);
+  hotkey::ExpectANextCopyGetsIt();
 }
 
 }  // namespace

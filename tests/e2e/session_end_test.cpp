@@ -13,8 +13,8 @@ constexpr wchar_t kEmulationKey[] =
     L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 
 bool EmulationValueExists() {
-  return RegGetValueW(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe", RRF_RT_REG_DWORD,
-                      nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return desktop::ReadRegistryDword(HKEY_CURRENT_USER, kEmulationKey, L"ScreenTint.exe")
+      .has_value();
 }
 
 struct SessionEndCase {
@@ -29,15 +29,15 @@ class SessionEndTest : public testing::TestWithParam<SessionEndCase> {};
 
 TEST_P(SessionEndTest, EndsTheProgramWithNothingLeftAndTheSettingsUntouched) {
   const SessionEndCase& c = GetParam();
-  const std::string settings = IniWith("265", "200");
+  const std::string settings = settings_file::Bytes("265", "200");
   Program app({.ini = settings});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   // Up with everything that could outlive it: the icon, the key and the browser's value.
   ASSERT_NE(app.WaitForWindow(L"TForm3"), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay) && EmulationValueExists(); }, 30s))
+  ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay) && EmulationValueExists(); }, 30s))
       << "the program never showed its icon or never added its browser value";
-  ASSERT_NE(HotKeyAtom(), 0);
+  ASSERT_NE(hotkey::Atom(), 0);
   const HWND told = app.FindWindowOfClass(c.windowClass);
   ASSERT_NE(told, nullptr);
 
@@ -50,8 +50,8 @@ TEST_P(SessionEndTest, EndsTheProgramWithNothingLeftAndTheSettingsUntouched) {
 
   ASSERT_TRUE(app.WaitForExit(10s)) << "the program runs on, its tint on the screen";
   EXPECT_EQ(app.ExitCode(), 0u);
-  EXPECT_FALSE(TrayHasIcon(overlay)) << "the tray icon outlived the program";
-  EXPECT_EQ(HotKeyAtom(), 0) << "the hotkey's atom outlived the program";
+  EXPECT_FALSE(tray::HasIcon(overlay)) << "the tray icon outlived the program";
+  EXPECT_EQ(hotkey::Atom(), 0) << "the hotkey's atom outlived the program";
   EXPECT_FALSE(EmulationValueExists()) << "the browser value outlived the program";
   EXPECT_EQ(ReadFileBytes(app.IniPath()), settings) << "the settings file was written";
 }

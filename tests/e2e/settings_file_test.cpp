@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -36,7 +35,8 @@ TEST(SettingsFile, AnotherTitlesSectionIsIgnoredAndLeftAlone) {
 
 TEST(SettingsFile, WorksFromAFolderNamedOutsideTheAnsiCodePage) {
   // 乗 and 表 end in byte 0x5C in GBK and Shift-JIS: no path separator hides in them.
-  Program app({.ini = IniSection() + "Color=0x0000FF\r\nAV=77\r\n", .folderHint = L"屏幕乗表"});
+  Program app({.ini = settings_file::Section() + "Color=0x0000FF\r\nAV=77\r\n",
+               .folderHint = L"屏幕乗表"});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(OverlayAlpha(overlay), 77);
@@ -47,7 +47,7 @@ TEST(SettingsFile, OpacityKeepsTheLowEightBits) {
   const std::pair<const char*, int> cases[] = {{"0", 0}, {"300", 44}, {"-1", 255}, {"256", 0}};
   for (const auto& [text, alpha] : cases) {
     SCOPED_TRACE(text);
-    Program app({.ini = IniSection() + "AV=" + text + "\r\n"});
+    Program app({.ini = settings_file::Section() + "AV=" + text + "\r\n"});
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(OverlayAlpha(overlay), alpha);
@@ -59,19 +59,19 @@ TEST(SettingsFile, OpacityKeepsTheLowEightBits) {
 // The README says under which code pages this was measured to hold.
 TEST(SettingsFile, AnExistingFileIsReadAndAnApplyRewritesItsOwnSection) {
   std::printf("ANSI code page %u\n", GetACP());
-  Program app({.ini = IniWith("265", "90")});
+  Program app({.ini = settings_file::Bytes("265", "90")});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(OverlayAlpha(overlay), 90);
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(app);
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == 9; }, 5s)) << "red was not read";
   dialog->ClickCell(12);  // blue, 0xFF0000
   EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == 12; }, 2s));
   ClickCentre(dialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); }, 3s));
-  EXPECT_EQ(ReadFileBytes(app.IniPath()), IniWith("16711690", "90"));
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("16711690", "90"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
-#include "settings_dialog.h"
 
 namespace e2e {
 namespace {
@@ -17,19 +16,19 @@ class TrayTest : public ::testing::Test {
     // Before the overlay takes the foreground, while X's pointer can still be moved.
     parked_ = POINT{GetSystemMetrics(SM_CXSCREEN) * 3 / 4, GetSystemMetrics(SM_CYSCREEN) * 3 / 4};
     ASSERT_TRUE(MovePointerTo(parked_.x, parked_.y));
-    app_ = std::make_unique<Program>(LaunchOptions{.ini = IniWith("265", "150")});
+    app_ = std::make_unique<Program>(LaunchOptions{.ini = settings_file::Bytes("265", "150")});
     overlay_ = app_->WaitForOverlay();
     ASSERT_NE(overlay_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay_); }, 3s));
-    ASSERT_TRUE(TrayIconCentre(0));
+    ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay_); }, 3s));
+    ASSERT_TRUE(tray::IconCentre(0));
   }
 
-  HWND RightClickIcon() { return OpenTrayMenu(0); }
+  HWND RightClickIcon() { return tray::OpenMenu(0); }
   // Moves down the menu's items, separators skipped, and picks one.
   void PickItem(int downPresses) {
     for (int i = 0; i < downPresses; ++i) PressKey(VK_DOWN);
     PressKey(VK_RETURN);
-    WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s);
+    WaitUntil([] { return VisiblePopupMenu() == nullptr; }, 3s);
   }
 
   BrowserStandIn browser_{LaunchRecorderPath()};  // before the program, which inherits where it records
@@ -39,12 +38,12 @@ class TrayTest : public ::testing::Test {
 };
 
 TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
-  EXPECT_EQ(TrayTips(), std::vector<std::wstring>{kTitle});
+  EXPECT_EQ(tray::Tips(), std::vector<std::wstring>{kTitle});
 }
 
 TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
   POINT pressed{};
-  const HWND menu = OpenTrayMenu(0, &pressed);
+  const HWND menu = tray::OpenMenu(0, &pressed);
   ASSERT_NE(menu, nullptr);
   const RECT r = WindowRect(menu);
   // Wine keeps two records of the pointer. Its own follows the injected press, but is
@@ -57,21 +56,21 @@ TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
       << "menu at (" << corner.x << "," << corner.y << "), pressed at (" << pressed.x << ","
       << pressed.y << ")";
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return VisiblePopupMenu() == nullptr; }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
 }
 
 // As the shell sends it for a press on the icon, whoever sent it.
 TEST_F(TrayTest, ARightPressNotifiedWithTheTrayMessageOpensTheMenu) {
   PostMessageW(overlay_, kTrayMessage, 0, WM_RBUTTONDOWN);
-  ASSERT_TRUE(WaitUntil([] { return FindPopupMenu() != nullptr; }, 3s)) << "no menu opened";
-  EXPECT_EQ(desktop::ProcessOf(FindPopupMenu()), app_->Pid());
+  ASSERT_TRUE(WaitUntil([] { return VisiblePopupMenu() != nullptr; }, 3s)) << "no menu opened";
+  EXPECT_EQ(desktop::ProcessOf(VisiblePopupMenu()), app_->Pid());
   PressKey(VK_ESCAPE);
-  EXPECT_TRUE(WaitUntil([] { return FindPopupMenu() == nullptr; }, 3s));
+  EXPECT_TRUE(WaitUntil([] { return VisiblePopupMenu() == nullptr; }, 3s));
 }
 
 TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
-  const auto icon = TrayIconUnderPointer(0);
+  const auto icon = tray::IconUnderPointer(0);
   ASSERT_TRUE(icon);
   Click(icon->x, icon->y);
   Pump(600ms);  // longer than a double-click would take
@@ -80,20 +79,20 @@ TEST_F(TrayTest, OtherNotificationsOpenNothingAndHideNothing) {
     PostMessageW(overlay_, kTrayMessage, 0, mouse);
   }
   Pump(500ms);
-  EXPECT_EQ(FindPopupMenu(), nullptr);
+  EXPECT_EQ(VisiblePopupMenu(), nullptr);
   EXPECT_TRUE(IsWindowVisible(overlay_));
-  EXPECT_EQ(CountSettingsDialogs(*app_), 0);
+  EXPECT_EQ(SettingsDialog::Count(*app_), 0);
 }
 
 TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   const RECT before = WindowRect(overlay_);
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
-  EXPECT_FALSE(HasTaskbarButton(*app_));
+  EXPECT_FALSE(app_->HasTaskbarButton());
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) != RGB(255, 0, 0); }, 3s));
 
   Pump(600ms);
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
   // Shown by the double-click, it is the active window: keystrokes go to it.
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlay_; }, 3s));
@@ -102,7 +101,7 @@ TEST_F(TrayTest, ADoubleClickHidesTheOverlayAndAnotherShowsItUnchanged) {
   EXPECT_EQ(GetLayered(overlay_)->alpha, 150);
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(500, 400) == RGB(255, 0, 0); }, 3s));
   Pump(300ms);
-  EXPECT_FALSE(HasTaskbarButton(*app_));
+  EXPECT_FALSE(app_->HasTaskbarButton());
 }
 
 TEST_F(TrayTest, TheFirstItemHasExplorerOpenTheMakersSite) {
@@ -117,10 +116,10 @@ TEST_F(TrayTest, TheFirstItemHasExplorerOpenTheMakersSite) {
 TEST_F(TrayTest, TheSettingsItemOpensTheDialogOwnedByTheOverlayAndAboveIt) {
   ASSERT_NE(RightClickIcon(), nullptr);
   PickItem(2);
-  auto dialog = WaitForSettingsDialog(*app_);
+  auto dialog = SettingsDialog::WaitFor(*app_);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(GetWindow(dialog->wnd, GW_OWNER), overlay_);
-  EXPECT_FALSE(HasTaskbarButton(*app_));
+  EXPECT_FALSE(app_->HasTaskbarButton());
   bool overlayBelow = false;
   for (HWND w = GetWindow(dialog->wnd, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (w == overlay_) overlayBelow = true;
@@ -136,14 +135,14 @@ TEST_F(TrayTest, ExitEndsTheProgramAndRemovesTheIcon) {
   PickItem(3);
   EXPECT_TRUE(app_->WaitForExit(5s));
   EXPECT_EQ(app_->ExitCode(), 0u);
-  EXPECT_FALSE(TrayHasIcon(overlay_));
-  EXPECT_EQ(HotKeyAtom(), 0);
+  EXPECT_FALSE(tray::HasIcon(overlay_));
+  EXPECT_EQ(hotkey::Atom(), 0);
 }
 
 TEST_F(TrayTest, ExitWhileTheDialogIsOpenClosesItAndSavesNothingUnapplied) {
   const std::string ini = ReadFileBytes(app_->IniPath());
-  PressHotKey();
-  auto dialog = WaitForSettingsDialog(*app_);
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(*app_);
   ASSERT_TRUE(dialog);
   dialog->ClickCell(12);
   dialog->ReplaceSpinText(L"33");
@@ -151,7 +150,7 @@ TEST_F(TrayTest, ExitWhileTheDialogIsOpenClosesItAndSavesNothingUnapplied) {
   ASSERT_NE(RightClickIcon(), nullptr);
   PressKey('X');  // the exit item's accelerator
   EXPECT_TRUE(app_->WaitForExit(5s));
-  EXPECT_FALSE(TrayHasIcon(overlay_));
+  EXPECT_FALSE(tray::HasIcon(overlay_));
   EXPECT_EQ(ReadFileBytes(app_->IniPath()), ini);
 }
 
@@ -160,38 +159,38 @@ TEST_F(TrayTest, EachOfTwoCopiesHasItsOwnIconForItsOwnOverlay) {
   Program second(*app_, {});
   const HWND secondOverlay = second.WaitForOverlay();
   ASSERT_NE(secondOverlay, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(secondOverlay); }, 3s));
-  EXPECT_TRUE(TrayHasIcon(overlay_));
+  ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(secondOverlay); }, 3s));
+  EXPECT_TRUE(tray::HasIcon(overlay_));
   const std::wstring title(kTitle);
-  EXPECT_EQ(TrayTips(), (std::vector<std::wstring>{title, title}));
-  ASSERT_TRUE(DoubleClickTrayIcon(1));
+  EXPECT_EQ(tray::Tips(), (std::vector<std::wstring>{title, title}));
+  ASSERT_TRUE(tray::DoubleClickIcon(1));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(secondOverlay); }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));
   Pump(600ms);
-  ASSERT_TRUE(DoubleClickTrayIcon(0));
+  ASSERT_TRUE(tray::DoubleClickIcon(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay_); }, 3s));
   EXPECT_FALSE(IsWindowVisible(secondOverlay));
 
   // Each copy applies in turn through its own dialog: the file holds the last apply.
-  PressHotKey();
-  auto firstDialog = WaitForSettingsDialog(*app_);
+  hotkey::Press();
+  auto firstDialog = SettingsDialog::WaitFor(*app_);
   ASSERT_TRUE(firstDialog);
   firstDialog->ClickCell(12);
   ClickCentre(firstDialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(*app_) == 0; }, 3s));
-  ASSERT_NE(OpenTrayMenu(1), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return SettingsDialog::Count(*app_) == 0; }, 3s));
+  ASSERT_NE(tray::OpenMenu(1), nullptr);
   PressKey('O');
-  auto secondDialog = WaitForSettingsDialog(second);
+  auto secondDialog = SettingsDialog::WaitFor(second);
   ASSERT_TRUE(secondDialog);
   secondDialog->ClickCell(10);
   secondDialog->ReplaceSpinText(L"99");
   ClickCentre(secondDialog->apply);
-  ASSERT_TRUE(WaitUntil([&] { return CountSettingsDialogs(second) == 0; }, 3s));
-  EXPECT_EQ(ReadFileBytes(app_->IniPath()), IniWith("65290", "99"));
+  ASSERT_TRUE(WaitUntil([&] { return SettingsDialog::Count(second) == 0; }, 3s));
+  EXPECT_EQ(ReadFileBytes(app_->IniPath()), settings_file::Bytes("65290", "99"));
 
   ASSERT_TRUE(second.Close());
-  EXPECT_FALSE(TrayHasIcon(secondOverlay));
-  EXPECT_TRUE(TrayHasIcon(overlay_));
+  EXPECT_FALSE(tray::HasIcon(secondOverlay));
+  EXPECT_TRUE(tray::HasIcon(overlay_));
 }
 
 }  // namespace

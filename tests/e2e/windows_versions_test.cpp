@@ -12,7 +12,6 @@
 #include <set>
 
 #include "driver.h"
-#include "settings_dialog.h"
 #include "windows_version.h"
 
 namespace e2e {
@@ -161,28 +160,28 @@ TEST_P(WindowsVersions, TheProgramWorksAndTakesThePathsOfThatWindows) {
     ASSERT_NE(overlay, nullptr);
     overlays = WaitForEveryOverlay(app, overlay);
     ASSERT_NO_FATAL_FAILURE(ExpectEveryMonitorTinted(overlays, 127));
-    ASSERT_TRUE(WaitUntil([&] { return TrayHasIcon(overlay); }, ForEmulation(5s)));
-    EXPECT_EQ(TrayTips(), std::vector<std::wstring>{L"Tarvelo屏幕色彩亮度调节器"});
+    ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, ForEmulation(5s)));
+    EXPECT_EQ(tray::Tips(), std::vector<std::wstring>{L"Tarvelo屏幕色彩亮度调节器"});
 
-    PressHotKey();
-    auto dialog = WaitForSettingsDialog(app, ForEmulation(5s));
+    hotkey::Press();
+    auto dialog = SettingsDialog::WaitFor(app, ForEmulation(5s));
     ASSERT_TRUE(dialog) << "Ctrl+Alt+R opened no dialog";
     ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() >= 0; }, ForEmulation(5s)));
     dialog->ClickCell(9);  // red
     dialog->ReplaceSpinText(L"90");
     ClickCentre(dialog->apply);
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindowOfClass(app, L"TfrmOptions"); },
+    ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); },
                           ForEmulation(3s)));
-    EXPECT_EQ(ReadFileBytes(app.IniPath()), IniWith("265", "90"));
+    EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "90"));
     for (HWND w : overlays) EXPECT_EQ(GetLayered(w)->alpha, 90);
 
-    EXPECT_EQ(WaitForMessageBox(app, 200ms), nullptr) << "the program reported something";
-    ASSERT_NE(OpenTrayMenu(0), nullptr);
+    EXPECT_EQ(app.WaitForMessageBox(200ms), nullptr) << "the program reported something";
+    ASSERT_NE(tray::OpenMenu(0), nullptr);
     PressKey('X');  // "退出(&X)"
     ASSERT_TRUE(app.WaitForExit(ForEmulation(5s)));
     EXPECT_EQ(app.ExitCode(), 0u);
-    EXPECT_FALSE(TrayHasIcon(overlay));
-    EXPECT_EQ(HotKeyAtom(), 0);
+    EXPECT_FALSE(tray::HasIcon(overlay));
+    EXPECT_EQ(hotkey::Atom(), 0);
     calls = app.TracedCalls();
   }
 

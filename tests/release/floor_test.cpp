@@ -15,7 +15,7 @@ namespace {
 class FloorOf : public testing::TestWithParam<std::wstring (*)()> {};
 
 TEST_P(FloorOf, SaysWindows7AndImportsNothingNewer) {
-  const std::string bytes = ReadBytes(GetParam()());
+  const std::string bytes = ReadFileBytes(GetParam()());
   ASSERT_FALSE(bytes.empty());
   const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
   const st::pe::Image image = st::pe::ReadImage(data);
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Floor, FloorOf, testing::Values(&ReleasedProgram, &Rele
 // Each supported Windows is declared, so that none answers version questions for an
 // older one or applies compatibility behaviour to the program; and none before 7.
 TEST(Floor, TheManifestDeclaresEachSupportedWindowsAndNoOlderOne) {
-  const std::string bytes = ReadBytes(ReleasedProgram());
+  const std::string bytes = ReadFileBytes(ReleasedProgram());
   ASSERT_FALSE(bytes.empty());
   const struct {
     const char* windows;

@@ -3,11 +3,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace release {
@@ -39,64 +36,6 @@ std::wstring Lower(std::wstring s) {
   return s;
 }
 
-struct Key {
-  HKEY h = nullptr;
-  ~Key() {
-    if (h) RegCloseKey(h);
-  }
-};
-
-std::optional<std::wstring> ImagePath(DWORD pid) {
-  const HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!p) return std::nullopt;
-  wchar_t path[1024];
-  DWORD size = static_cast<DWORD>(std::size(path));
-  const BOOL ok = QueryFullProcessImageNameW(p, 0, path, &size);
-  CloseHandle(p);
-  if (!ok) return std::nullopt;
-  return std::wstring(path, size);
-}
-
-HWND WindowOf(DWORD pid, const wchar_t* className, bool visibleOnly) {
-  return desktop::TopWindow([&](HWND w) {
-    return desktop::ProcessOf(w) == pid && desktop::ClassName(w) == className &&
-           (!visibleOnly || IsWindowVisible(w));
-  });
-}
-
-struct ButtonSearch {
-  const wchar_t* text;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindButton(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<ButtonSearch*>(lp);
-  if (desktop::ClassName(w) == L"Button" && desktop::WindowText(w) == s->text) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW fd;
-  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = fd.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring path = folder + L"\\" + name;
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      RemoveTree(path);
-    } else {
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(path.c_str());
-    }
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
-  RemoveDirectoryW(folder.c_str());
-}
-
 }  // namespace
 
 std::wstring SetupPath() { return WindowsPath(ST_SETUP); }
@@ -111,45 +50,6 @@ std::wstring InstallDir() { return LocalAppData() + L"\\Programs\\ScreenTint"; }
 std::wstring ShortcutPath() { return ShellFolder(CSIDL_PROGRAMS) + L"\\ScreenTint.lnk"; }
 std::wstring InstalledExe() { return InstallDir() + L"\\ScreenTint.exe"; }
 std::wstring InstalledIni() { return InstallDir() + L"\\ScreenTint.ini"; }
-
-
-Started::Started(const std::wstring& exe, const std::wstring& args, const std::wstring& folder) {
-  std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
-  STARTUPINFOW si{sizeof si};
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
-    throw std::runtime_error("cannot start a program");
-  }
-  CloseHandle(pi.hThread);
-  process_ = pi.hProcess;
-  pid_ = pi.dwProcessId;
-}
-
-Started::~Started() {
-  if (Running()) {
-    TerminateProcess(process_, 99);
-    WaitForSingleObject(process_, 5000);
-  }
-  CloseHandle(process_);
-}
-
-bool Started::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
-
-std::optional<DWORD> Started::Wait(Ms timeout) const {
-  if (!desktop::WaitUntil([&] { return !Running(); }, timeout, 50ms)) return std::nullopt;
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_, &code);
-  return code;
-}
-
-std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout) {
-  try {
-    return Started(exe, args).Wait(timeout);
-  } catch (const std::runtime_error&) {
-    return std::nullopt;
-  }
-}
 
 std::optional<DWORD> Install(const std::wstring& args) { return RunAndWait(SetupPath(), args, 300s); }
 
@@ -174,48 +74,6 @@ std::vector<std::wstring> WizardCopiesLeft() {
     if (entry.rfind(L"~nsu", 0) == 0) left.push_back(entry);
   }
   return left;
-}
-
-std::optional<std::wstring> RegString(const wchar_t* key, const wchar_t* value) {
-  wchar_t data[2048];
-  DWORD size = sizeof data;
-  if (RegGetValueW(HKEY_CURRENT_USER, key, value, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, data,
-                   &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return std::wstring(data);
-}
-
-std::optional<DWORD> RegDword(const wchar_t* key, const wchar_t* value) {
-  DWORD data = 0;
-  DWORD size = sizeof data;
-  if (RegGetValueW(HKEY_CURRENT_USER, key, value, RRF_RT_REG_DWORD, nullptr, &data, &size) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return data;
-}
-
-bool RegKeyExists(const wchar_t* key) {
-  Key k;
-  return RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &k.h) == ERROR_SUCCESS;
-}
-
-void SetRegString(const wchar_t* key, const wchar_t* value, const std::wstring& data, DWORD type) {
-  Key k;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k.h,
-                      nullptr) != ERROR_SUCCESS ||
-      RegSetValueExW(k.h, value, 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
-                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
-    throw std::runtime_error("cannot write a registry value");
-  }
-}
-
-void DeleteRegValue(const wchar_t* key, const wchar_t* value) {
-  Key k;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &k.h) == ERROR_SUCCESS) {
-    RegDeleteValueW(k.h, value);
-  }
 }
 
 std::wstring ShortcutTarget(const std::wstring& lnk) {
@@ -270,41 +128,10 @@ std::optional<VersionInfo> ReadVersionInfo(const std::wstring& exe) {
   return info;
 }
 
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  std::ifstream f(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  std::ofstream f(path.c_str(), std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write a test file");
-}
-
-std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW fd;
-  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = fd.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void RemoveFolder(const std::wstring& folder) { RemoveTree(folder); }
-
 bool SamePath(const std::wstring& a, const std::wstring& b) { return Lower(a) == Lower(b); }
 
 RunningCopy::RunningCopy(const std::wstring& exe)
-    : process_(exe, L"", exe.substr(0, exe.find_last_of(L'\\'))) {}
+    : process_(exe, L"", {.folder = exe.substr(0, exe.find_last_of(L'\\'))}) {}
 
 RunningCopy::~RunningCopy() {
   // A copy the test left running ends as its own exit does, so no hotkey atom stays; one
@@ -315,11 +142,11 @@ RunningCopy::~RunningCopy() {
   }
 }
 
-HWND RunningCopy::Overlay() const { return WindowOf(Pid(), L"TForm1", false); }
+HWND RunningCopy::Overlay() const { return desktop::WindowOfProcess(Pid(), L"TForm1", false); }
 
 bool RunningCopy::WaitForOverlay(Ms timeout) const {
   const bool up = desktop::WaitUntil(
-      [&] { return WindowOf(Pid(), L"TForm1", true) != nullptr; }, timeout);
+      [&] { return desktop::WindowOfProcess(Pid(), L"TForm1", true) != nullptr; }, timeout);
   if (up) WaitForInputIdle(process_.Handle(), 5000);
   return up;
 }
@@ -328,66 +155,31 @@ bool RunningCopy::Running() const { return process_.Running(); }
 
 bool RunningCopy::WaitForExit(Ms timeout) const { return process_.Wait(timeout).has_value(); }
 
-DWORD RunningCopy::ExitCode() const {
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_.Handle(), &code);
-  return code;
-}
+DWORD RunningCopy::ExitCode() const { return process_.ExitCode(); }
 
 bool RunningCopy::ApplyFromTheSettingsDialog() const {
   if (!WaitForOverlay()) return false;
-  HWND dialog = nullptr;
   desktop::PressKeys({VK_CONTROL, VK_MENU, 'R'});
-  if (!desktop::WaitUntil([&] { return (dialog = WindowOf(Pid(), L"TfrmOptions", true)) != nullptr; },
-                          20s)) {
-    return false;
-  }
-  ButtonSearch apply{L"应用"};
-  EnumChildWindows(dialog, &FindButton, reinterpret_cast<LPARAM>(&apply));
-  if (!apply.found) return false;
-  const RECT r = desktop::ClientRectOnScreen(apply.found);
+  const HWND dialog = desktop::WaitForTopWindow(
+      [&](HWND w) {
+        return desktop::ProcessOf(w) == Pid() && IsWindowVisible(w) &&
+               desktop::ClassName(w) == L"TfrmOptions";
+      },
+      20s);
+  if (!dialog) return false;
+  const HWND apply = desktop::ChildWindow(dialog, [](HWND w) {
+    return desktop::ClassName(w) == L"Button" && desktop::WindowText(w) == L"应用";
+  });
+  if (!apply) return false;
+  const RECT r = desktop::ClientRectOnScreen(apply);
   desktop::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   return desktop::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 20s);
 }
 
-namespace {
-
-// Calls back with each process whose image lies in the folder.
-template <typename F>
-void ForEachProcessUnder(const std::wstring& folder, F&& f) {
-  const std::wstring prefix = Lower(folder + L"\\");
-  const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return;
-  PROCESSENTRY32W pe{sizeof pe};
-  for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe)) {
-    const auto image = ImagePath(pe.th32ProcessID);
-    if (image && Lower(*image).rfind(prefix, 0) == 0) f(pe.th32ProcessID);
-  }
-  CloseHandle(snap);
-}
-
-}  // namespace
-
-int CountProcessesUnder(const std::wstring& folder) {
-  int n = 0;
-  ForEachProcessUnder(folder, [&](DWORD) { ++n; });
-  return n;
-}
-
-void KillProcessesUnder(const std::wstring& folder) {
-  ForEachProcessUnder(folder, [](DWORD pid) {
-    if (const HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
-      TerminateProcess(p, 99);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  });
-}
-
 void RemoveAllTraces() {
   const std::wstring dir = InstallDir();
-  KillProcessesUnder(dir);
-  RemoveTree(dir);
+  for (const DWORD pid : desktop::ProcessesRunningFrom(dir)) desktop::EndProcess(pid);
+  RemoveFolder(dir);
   DeleteFileW(ShortcutPath().c_str());
   DeleteRegValue(kRunKey, L"ScreenTint");
   RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);

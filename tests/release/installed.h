@@ -12,7 +12,14 @@
 namespace release {
 
 using namespace std::chrono_literals;
+using desktop::FileExists;
+using desktop::FolderEntries;
 using desktop::Ms;
+using desktop::Process;
+using desktop::ReadFileBytes;
+using desktop::RemoveFolder;
+using desktop::RunAndWait;
+using desktop::WriteFileBytes;
 
 // The artefacts under test, from the build.
 std::wstring SetupPath();        // this architecture's installer
@@ -37,30 +44,6 @@ std::wstring ShortcutPath();
 std::wstring InstalledExe();
 std::wstring InstalledIni();
 
-// Runs a program with arguments and waits for it; its exit code, or nullopt when it
-// cannot start or still runs after the time-out (it is then ended).
-std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& args, Ms timeout);
-
-// A program started and not waited for, so that a test can work its windows meanwhile;
-// ended by force if it still runs when the test is done with it.
-class Started {
- public:
-  // In the given working folder, or the test's own when it is empty.
-  Started(const std::wstring& exe, const std::wstring& args, const std::wstring& folder = {});
-  ~Started();
-  Started(const Started&) = delete;
-  Started& operator=(const Started&) = delete;
-
-  DWORD Pid() const { return pid_; }
-  HANDLE Handle() const { return process_; }
-  bool Running() const;
-  // Its exit code once it has ended, or nullopt if it still runs after the timeout.
-  std::optional<DWORD> Wait(Ms timeout) const;
-
- private:
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
-};
 // The installer with these switches, waited for.
 std::optional<DWORD> Install(const std::wstring& args);
 // The installed uninstall.exe with these switches, waited for; true when it succeeded.
@@ -69,12 +52,24 @@ bool Uninstall(const std::wstring& args);
 // delete themselves: copies of the wizard, or NSIS's own ~nsu folders.
 std::vector<std::wstring> WizardCopiesLeft();
 
-std::optional<std::wstring> RegString(const wchar_t* key, const wchar_t* value);
-std::optional<DWORD> RegDword(const wchar_t* key, const wchar_t* value);
-bool RegKeyExists(const wchar_t* key);
-void SetRegString(const wchar_t* key, const wchar_t* value, const std::wstring& data,
-                  DWORD type = REG_SZ);
-void DeleteRegValue(const wchar_t* key, const wchar_t* value);
+// The current user's values as the installer writes them: an expandable string does
+// not count as a string.
+inline std::optional<std::wstring> RegString(const wchar_t* key, const wchar_t* value) {
+  return desktop::ReadRegistryString(HKEY_CURRENT_USER, key, value, false);
+}
+inline std::optional<DWORD> RegDword(const wchar_t* key, const wchar_t* value) {
+  return desktop::ReadRegistryDword(HKEY_CURRENT_USER, key, value);
+}
+inline bool RegKeyExists(const wchar_t* key) {
+  return desktop::RegistryKeyExists(HKEY_CURRENT_USER, key);
+}
+inline void SetRegString(const wchar_t* key, const wchar_t* value, const std::wstring& data,
+                         DWORD type = REG_SZ) {
+  desktop::WriteRegistryString(HKEY_CURRENT_USER, key, value, data, type);
+}
+inline void DeleteRegValue(const wchar_t* key, const wchar_t* value) {
+  desktop::WriteRegistryString(HKEY_CURRENT_USER, key, value, std::nullopt);
+}
 
 // The target of a shell link, read through IShellLinkW.
 std::wstring ShortcutTarget(const std::wstring& lnk);
@@ -87,13 +82,6 @@ struct VersionInfo {
 };
 std::optional<VersionInfo> ReadVersionInfo(const std::wstring& exe);
 
-bool FileExists(const std::wstring& path);
-// Removes a folder and everything in it; nothing when it does not exist.
-void RemoveFolder(const std::wstring& folder);
-std::string ReadBytes(const std::wstring& path);
-void WriteBytes(const std::wstring& path, const std::string& bytes);
-// Names in a folder, sorted; empty when it does not exist.
-std::vector<std::wstring> FolderEntries(const std::wstring& folder);
 bool SamePath(const std::wstring& a, const std::wstring& b);
 
 // A copy of the program started from a path, with its process handle.
@@ -114,13 +102,9 @@ class RunningCopy {
   bool ApplyFromTheSettingsDialog() const;
 
  private:
-  Started process_;
+  desktop::Process process_;
 };
 
-// How many processes run a program from the folder.
-int CountProcessesUnder(const std::wstring& folder);
-// Ends every process running from the folder, by force: the clean slate between tests.
-void KillProcessesUnder(const std::wstring& folder);
 // Removes an installation and everything it wrote, whatever state a test left it in.
 void RemoveAllTraces();
 

@@ -34,7 +34,7 @@ class Installer : public testing::Test {
     const std::wstring dir = InstallDir();
     const std::wstring exe = InstalledExe();
     ASSERT_TRUE(FileExists(exe)) << "no program in the install folder";
-    EXPECT_EQ(ReadBytes(exe), ReadBytes(program)) << "not the released program";
+    EXPECT_EQ(ReadFileBytes(exe), ReadFileBytes(program)) << "not the released program";
     EXPECT_TRUE(FileExists(dir + L"\\uninstall.exe"));
     EXPECT_TRUE(FileExists(dir + L"\\uninstall-wizard.exe"));
 
@@ -57,7 +57,7 @@ class Installer : public testing::Test {
     // In KB, the program and its uninstaller.
     const auto size = RegDword(kUninstallKey, L"EstimatedSize");
     ASSERT_TRUE(size.has_value());
-    const DWORD programKb = static_cast<DWORD>(ReadBytes(exe).size() / 1024);
+    const DWORD programKb = static_cast<DWORD>(ReadFileBytes(exe).size() / 1024);
     EXPECT_GT(*size, programKb);
     EXPECT_LT(*size, programKb + 1024);
   }
@@ -80,7 +80,8 @@ TEST_F(Installer, ASilentInstallPlacesTheProgramShortcutEntryAndRunValue) {
   EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
-  EXPECT_EQ(CountProcessesUnder(InstallDir()), 0) << "a silent install started the program";
+  EXPECT_EQ(desktop::ProcessesRunningFrom(InstallDir()).size(), 0u)
+      << "a silent install started the program";
 
   // The program starts from the shortcut's target, and an apply writes its settings
   // file beside it.
@@ -88,7 +89,7 @@ TEST_F(Installer, ASilentInstallPlacesTheProgramShortcutEntryAndRunValue) {
   ASSERT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
   ASSERT_TRUE(app.ApplyFromTheSettingsDialog());
   ASSERT_TRUE(desktop::WaitUntil([] { return FileExists(InstalledIni()); }, 10s));
-  EXPECT_EQ(ReadBytes(InstalledIni()), IniWith("10", "127"));
+  EXPECT_EQ(ReadFileBytes(InstalledIni()), IniWith("10", "127"));
 }
 
 TEST_F(Installer, TheRunValueFollowsTheAutostartSwitch) {
@@ -107,10 +108,10 @@ TEST_F(Installer, AnUpgradeClosesTheRunningCopyKeepsItsSettingsAndReplacesThePro
   InstallSilently();
   // An older release stands in the folder, running, with a colour and an opacity saved.
   ASSERT_TRUE(CopyFileW(OlderProgram().c_str(), InstalledExe().c_str(), FALSE));
-  ASSERT_NE(ReadBytes(InstalledExe()), ReadBytes(ReleasedProgram()));
+  ASSERT_NE(ReadFileBytes(InstalledExe()), ReadFileBytes(ReleasedProgram()));
   SetRegString(kUninstallKey, L"DisplayVersion", L"0.9.0");
   const std::string settings = IniWith("265", "200");
-  WriteBytes(InstalledIni(), settings);
+  WriteFileBytes(InstalledIni(), settings);
   const RunningCopy old(InstalledExe());
   ASSERT_TRUE(old.WaitForOverlay());
   ASSERT_NE(GlobalFindAtomW(kHotKeyAtom), 0) << "the running copy holds no hotkey";
@@ -121,7 +122,7 @@ TEST_F(Installer, AnUpgradeClosesTheRunningCopyKeepsItsSettingsAndReplacesThePro
   ASSERT_TRUE(old.WaitForExit(5s)) << "the old copy still runs";
   EXPECT_EQ(old.ExitCode(), 0u) << "the old copy was ended by force";
   EXPECT_EQ(GlobalFindAtomW(kHotKeyAtom), 0) << "the hotkey's atom was left behind";
-  EXPECT_EQ(ReadBytes(InstalledIni()), settings);
+  EXPECT_EQ(ReadFileBytes(InstalledIni()), settings);
   ExpectInstalled();
 }
 
@@ -130,8 +131,8 @@ TEST_F(Installer, UninstallingEndsTheRunningCopyAndKeepsTheSettingsByDefault) {
   const std::string settings = IniWith("265", "200");
   const std::string dump = "MDMP";
   const std::wstring dumpPath = InstallDir() + L"\\ScreenTint-20240102-030405.dmp";
-  WriteBytes(InstalledIni(), settings);
-  WriteBytes(dumpPath, dump);
+  WriteFileBytes(InstalledIni(), settings);
+  WriteFileBytes(dumpPath, dump);
   const RunningCopy app(InstalledExe());
   ASSERT_TRUE(app.WaitForOverlay());
 
@@ -141,16 +142,16 @@ TEST_F(Installer, UninstallingEndsTheRunningCopyAndKeepsTheSettingsByDefault) {
   EXPECT_EQ(app.ExitCode(), 0u) << "the copy was ended by force";
   EXPECT_EQ(GlobalFindAtomW(kHotKeyAtom), 0);
   ExpectUninstalled();
-  EXPECT_EQ(ReadBytes(InstalledIni()), settings);
-  EXPECT_EQ(ReadBytes(dumpPath), dump);
+  EXPECT_EQ(ReadFileBytes(InstalledIni()), settings);
+  EXPECT_EQ(ReadFileBytes(dumpPath), dump);
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint-20240102-030405.dmp", L"ScreenTint.ini"}));
 }
 
 TEST_F(Installer, UninstallingWithRemoveSettingsLeavesNoFolder) {
   InstallSilently();
-  WriteBytes(InstalledIni(), IniWith("265", "200"));
-  WriteBytes(InstallDir() + L"\\ScreenTint-20240102-030405.dmp", "MDMP");
+  WriteFileBytes(InstalledIni(), IniWith("265", "200"));
+  WriteFileBytes(InstallDir() + L"\\ScreenTint-20240102-030405.dmp", "MDMP");
   const RunningCopy app(InstalledExe());
   ASSERT_TRUE(app.WaitForOverlay());
 
@@ -165,12 +166,7 @@ TEST_F(Installer, UninstallingWithRemoveSettingsLeavesNoFolder) {
 // In English, as on every system that is not Chinese: the start-at-sign-in page is
 // ticked by default, and the finish page starts the program when left ticked.
 TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
-  STARTUPINFOW si{sizeof si};
-  PROCESS_INFORMATION pi{};
-  std::wstring cmd = L"\"" + SetupPath() + L"\"";
-  ASSERT_TRUE(CreateProcessW(SetupPath().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &si, &pi));
-  CloseHandle(pi.hThread);
+  const Process setup(SetupPath());
   const HWND wizard = WaitForWizard(L"ScreenTint Setup", 60s);
   ASSERT_TRUE(wizard) << "no installer window";
 
@@ -184,26 +180,24 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
   // Nothing is pressed while it installs: the progress page moves on by itself, and
   // its "Next >" stays enabled while the finish page is being made.
   const HWND run = WaitForControl(wizard, L"&Run ScreenTint", 300s);
-  DWORD setupExit = 0;
-  GetExitCodeProcess(pi.hProcess, &setupExit);
   ASSERT_TRUE(run) << "no finish page offering to run the program" << "; the wizard shows "
-                   << DescribePage(wizard) << "; the setup's exit code is " << setupExit
+                   << DescribePage(wizard) << "; the setup's exit code is " << setup.ExitCode()
                    << " (259: still running)";
   EXPECT_TRUE(IsTicked(run));
   Press(WizardButton(wizard));
-  EXPECT_TRUE(desktop::WaitUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == 0; }, 30s));
-  CloseHandle(pi.hProcess);
+  EXPECT_TRUE(setup.Wait(30s).has_value());
 
   ExpectInstalled();
   EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "the unticked choice was ignored";
-  EXPECT_TRUE(desktop::WaitUntil([] { return CountProcessesUnder(InstallDir()) == 1; }, 30s))
+  EXPECT_TRUE(desktop::WaitUntil(
+      [] { return desktop::ProcessesRunningFrom(InstallDir()).size() == 1; }, 30s))
       << "the finish page did not start the program";
 }
 
 TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   InstallSilently();
-  WriteBytes(InstalledIni(), IniWith("265", "200"));
-  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"");
+  WriteFileBytes(InstalledIni(), IniWith("265", "200"));
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe");
   const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
   ASSERT_TRUE(wizard) << "no uninstaller window";
   const HWND remove = AdvanceUntil(wizard, L"&Also remove my settings");
@@ -228,7 +222,7 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
 // Cancelled, the wizard leaves the installation whole, and uninstall.exe says so.
 TEST_F(Installer, ACancelledUninstallKeepsTheInstallationAndEndsWithStatusOne) {
   InstallSilently();
-  const Started uninstaller(InstallDir() + L"\\uninstall.exe", L"");
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe");
   const HWND wizard = WaitForWizard(L"ScreenTint Uninstall", 60s);
   ASSERT_TRUE(wizard) << "no uninstaller window";
   const HWND cancel = WaitForControl(wizard, L"Cancel", 30s);
@@ -286,7 +280,7 @@ TEST_P(InstalledVersion, DecidesWhetherThisVersionReplacesIt) {
   InstallSilently(L"/AUTOSTART=0");
   ASSERT_TRUE(CopyFileW(OlderProgram().c_str(), InstalledExe().c_str(), FALSE));
   SetRegString(kUninstallKey, L"DisplayVersion", GetParam().installed);
-  const std::string installedBytes = ReadBytes(InstalledExe());
+  const std::string installedBytes = ReadFileBytes(InstalledExe());
 
   const auto code = Install(std::wstring(L"/S /AUTOSTART=1 ") + GetParam().switches);
 
@@ -297,7 +291,7 @@ TEST_P(InstalledVersion, DecidesWhetherThisVersionReplacesIt) {
     EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe()));
   } else {
     EXPECT_EQ(*code, kNewerInstalled);
-    EXPECT_EQ(ReadBytes(InstalledExe()), installedBytes) << "the newer program was replaced";
+    EXPECT_EQ(ReadFileBytes(InstalledExe()), installedBytes) << "the newer program was replaced";
     EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), GetParam().installed);
     EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "the Run value was written";
   }
@@ -321,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Installer, TheWizardRefusesToReplaceANewerVersion) {
   InstallSilently(L"/AUTOSTART=0");
   SetRegString(kUninstallKey, L"DisplayVersion", L"99.0.0");
-  const Started setup(SetupPath(), L"");
+  const Process setup(SetupPath());
   const HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
   ASSERT_TRUE(box) << "no message";
   EXPECT_EQ(MessageText(box), L"ScreenTint 99.0.0 is installed, which is newer than this "
@@ -387,8 +381,8 @@ int UninstallEntries() {
 }
 
 TEST_F(Installer, TwoSilentInstallsStartedAtOnceLeaveOneInstallation) {
-  const Started first(SetupPath(), L"/S");
-  const Started second(SetupPath(), L"/S");
+  const Process first(SetupPath(), L"/S");
+  const Process second(SetupPath(), L"/S");
   const auto firstCode = first.Wait(desktop::ForEmulation(300s));
   const auto secondCode = second.Wait(desktop::ForEmulation(300s));
   ASSERT_TRUE(firstCode.has_value() && secondCode.has_value()) << "an installer did not finish";
@@ -412,7 +406,7 @@ TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
   const auto waitsForTheOther = [](const char* what, const std::wstring& exe, bool installed) {
     HeldSetupMutex held;
     ASSERT_TRUE(held.Held());
-    const Started run(exe, L"/S");
+    const Process run(exe, L"/S");
     // Time enough for a run that did not wait to have finished, emulated too.
     desktop::Pump(desktop::ForEmulation(3s));
     EXPECT_TRUE(run.Running()) << what << " did not wait";
@@ -433,7 +427,7 @@ TEST_F(Installer, SilentRunsWaitWhileAnotherInstallerRuns) {
 TEST_F(Installer, TheWizardAsksToRetryWhileAnotherInstallerRuns) {
   HeldSetupMutex held;
   ASSERT_TRUE(held.Held());
-  const Started setup(SetupPath(), L"");
+  const Process setup(SetupPath());
   const std::wstring busy =
       L"Another ScreenTint installer or uninstaller is running. Wait until it has finished, "
       L"then choose Retry.";
@@ -461,7 +455,7 @@ TEST_F(Installer, TheWizardAsksToRetryWhileAnotherInstallerRuns) {
 TEST_F(Installer, The32And64BitInstallersReplaceEachOther) {
   const std::wstring otherSetup = BuildPath(ST_OTHER_SETUP);
   const std::wstring otherProgram = BuildPath(ST_OTHER_RELEASED_PROGRAM);
-  ASSERT_NE(ReadBytes(otherProgram), ReadBytes(ReleasedProgram()));
+  ASSERT_NE(ReadFileBytes(otherProgram), ReadFileBytes(ReleasedProgram()));
   const std::wstring programs = ShortcutPath().substr(0, ShortcutPath().find_last_of(L'\\'));
 
   struct Step {
@@ -572,7 +566,7 @@ TEST_P(UnwritableTarget, EndsTheInstallWithAFailureAndLeavesNothingRegistered) {
       target = unwritable + L"\\ScreenTint";
       break;
     case Obstacle::FileInTheWay:
-      WriteBytes(scratch / L"ScreenTint", "a file");
+      WriteFileBytes(scratch / L"ScreenTint", "a file");
       target = scratch / L"ScreenTint\\Programs";
       break;
     case Obstacle::FolderWhereTheProgramGoes:
@@ -600,7 +594,7 @@ TEST_P(UnwritableTarget, EndsTheInstallWithAFailureAndLeavesNothingRegistered) {
   EXPECT_FALSE(FileExists(shortcutBefore)) << "a shortcut was written";
   EXPECT_EQ(FolderEntries(target), leftInTarget) << "what this run wrote stayed behind";
   if (GetParam().obstacle == Obstacle::FileInTheWay) {
-    EXPECT_EQ(ReadBytes(scratch / L"ScreenTint"), "a file");
+    EXPECT_EQ(ReadFileBytes(scratch / L"ScreenTint"), "a file");
   }
   if (GetParam().obstacle == Obstacle::UnwritableStartMenu) {
     EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{})
@@ -627,7 +621,7 @@ TEST_F(Unwritable, AFailedUpgradeKeepsThePreviousInstallation) {
   InstallSilently();
   SetRegString(kUninstallKey, L"DisplayVersion", L"0.9.0");
   const std::string settings = IniWith("265", "200");
-  WriteBytes(InstalledIni(), settings);
+  WriteFileBytes(InstalledIni(), settings);
   const std::wstring shortcut = ShortcutPath();
   SetRegString(kShellFolders, L"Programs", unwritable, REG_EXPAND_SZ);
 
@@ -638,7 +632,7 @@ TEST_F(Unwritable, AFailedUpgradeKeepsThePreviousInstallation) {
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint.exe", L"ScreenTint.ini", L"uninstall-wizard.exe",
                                           L"uninstall.exe"}));
-  EXPECT_EQ(ReadBytes(InstalledIni()), settings);
+  EXPECT_EQ(ReadFileBytes(InstalledIni()), settings);
   EXPECT_EQ(RegString(kUninstallKey, L"DisplayVersion"), L"0.9.0");
   EXPECT_EQ(RegString(kRunKey, L"ScreenTint"), Quoted(InstalledExe())) << "the Run value changed";
   EXPECT_TRUE(SamePath(ShortcutTarget(shortcut), InstalledExe()));
@@ -648,7 +642,7 @@ TEST_F(Unwritable, AFailedUpgradeKeepsThePreviousInstallation) {
 TEST_F(Unwritable, TheWizardNamesTheFolderItCannotWriteTo) {
   const std::wstring unwritable = UnwritableFolder();
   ASSERT_FALSE(unwritable.empty()) << "ST_UNWRITABLE_FOLDER is not set";
-  const Started setup(SetupPath(), L"/D=" + unwritable);
+  const Process setup(SetupPath(), L"/D=" + unwritable);
   const HWND wizard = WaitForWizard(L"ScreenTint Setup", 60s);
   ASSERT_TRUE(wizard) << "no installer window";
   ASSERT_TRUE(AdvanceUntil(wizard, L"&Start ScreenTint when I sign in"))
@@ -709,7 +703,7 @@ TEST_F(UnusualProfile, InstallAndUninstallWorkUnderACjkPathWithASpace) {
     const RunningCopy app(ShortcutTarget(ShortcutPath()));
     ASSERT_TRUE(app.ApplyFromTheSettingsDialog());
     ASSERT_TRUE(desktop::WaitUntil([] { return FileExists(InstalledIni()); }, 10s));
-    EXPECT_EQ(ReadBytes(InstalledIni()), IniWith("10", "127"));
+    EXPECT_EQ(ReadFileBytes(InstalledIni()), IniWith("10", "127"));
     ASSERT_TRUE(Uninstall(L"/S"));
     ASSERT_TRUE(app.WaitForExit(5s));
     EXPECT_EQ(app.ExitCode(), 0u);

@@ -3,30 +3,6 @@
 namespace release {
 namespace {
 
-struct TextSearch {
-  const std::wstring* text;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindText(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<TextSearch*>(lp);
-  if (IsWindowVisible(w) && desktop::WindowText(w) == *s->text) {
-    s->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK AddVisibleText(HWND w, LPARAM lp) {
-  const std::wstring text = desktop::WindowText(w);
-  if (IsWindowVisible(w) && !text.empty()) {
-    auto* out = reinterpret_cast<std::string*>(lp);
-    *out += " [" + desktop::Printable(text);
-    *out += IsWindowEnabled(w) ? "]" : " (disabled)]";
-  }
-  return TRUE;
-}
-
 // The system's message box shows its text in a static control of this id.
 constexpr int kMessageTextId = 0xFFFF;
 
@@ -38,49 +14,42 @@ std::wstring MessageText(HWND box) {
 }
 
 HWND WaitForMessageBox(DWORD pid, desktop::Ms timeout) {
-  HWND box = nullptr;
-  desktop::WaitUntil(
-      [&] {
-        box = desktop::TopWindow([pid](HWND w) {
-          // The wizard is a dialog of the same caption, but it always holds a page.
-          return desktop::ProcessOf(w) == pid && IsWindowVisible(w) &&
-                 desktop::ClassName(w) == L"#32770" &&
-                 FindWindowExW(w, nullptr, L"#32770", nullptr) == nullptr &&
-                 !MessageText(w).empty();
-        });
-        return box != nullptr;
+  return desktop::WaitForTopWindow(
+      [pid](HWND w) {
+        // The wizard is a dialog of the same caption, but it always holds a page.
+        return desktop::ProcessOf(w) == pid && IsWindowVisible(w) &&
+               desktop::ClassName(w) == L"#32770" &&
+               FindWindowExW(w, nullptr, L"#32770", nullptr) == nullptr && !MessageText(w).empty();
       },
       timeout);
-  return box;
 }
 
 std::string DescribePage(HWND wizard) {
   if (!IsWindow(wizard)) return "no window any more";
   std::string out = GetForegroundWindow() == wizard ? "in front:" : "not in front:";
-  EnumChildWindows(wizard, &AddVisibleText, reinterpret_cast<LPARAM>(&out));
+  for (HWND w : desktop::ChildWindows(wizard)) {
+    const std::wstring text = desktop::WindowText(w);
+    if (!IsWindowVisible(w) || text.empty()) continue;
+    out += " [" + desktop::Printable(text);
+    out += IsWindowEnabled(w) ? "]" : " (disabled)]";
+  }
   return out;
 }
 
 HWND WaitForWizard(const wchar_t* caption, desktop::Ms timeout) {
   const std::wstring_view prefix(caption);
-  HWND wizard = nullptr;
-  desktop::WaitUntil(
-      [&] {
-        wizard = desktop::TopWindow([prefix](HWND w) {
-          // NSIS ends the uninstaller's caption with a space.
-          return IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
-                 desktop::WindowText(w).rfind(prefix, 0) == 0;
-        });
-        return wizard != nullptr;
+  return desktop::WaitForTopWindow(
+      [prefix](HWND w) {
+        // NSIS ends the uninstaller's caption with a space.
+        return IsWindowVisible(w) && desktop::ClassName(w) == L"#32770" &&
+               desktop::WindowText(w).rfind(prefix, 0) == 0;
       },
       timeout);
-  return wizard;
 }
 
 HWND ControlWithText(HWND wizard, const std::wstring& text) {
-  TextSearch s{&text};
-  EnumChildWindows(wizard, &FindText, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return desktop::ChildWindow(
+      wizard, [&](HWND w) { return IsWindowVisible(w) && desktop::WindowText(w) == text; });
 }
 
 HWND WaitForControl(HWND wizard, const std::wstring& text, desktop::Ms timeout) {

@@ -2,8 +2,7 @@
 
 #include <tlhelp32.h>
 
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace desktop {
 
@@ -22,37 +21,18 @@ std::wstring UrlCommandKey(const wchar_t* scheme) {
 BrowserStandIn::BrowserStandIn(std::wstring recorder) : folder_(L"browser") {
   const std::wstring command = L"\"" + recorder + L"\" \"%1\"";
   for (const wchar_t* scheme : kUrlSchemes) {
-    wchar_t saved[1024] = {};
-    DWORD size = sizeof saved;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(scheme).c_str(), nullptr, RRF_RT_REG_SZ,
-                     nullptr, saved, &size) != ERROR_SUCCESS) {
-      saved[0] = 0;
-    }
-    saved_.emplace_back(saved);
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(scheme).c_str(), nullptr, REG_SZ,
-                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    handlers_.push_back(std::make_unique<RegistryStringScope>(HKEY_LOCAL_MACHINE,
+                                                              UrlCommandKey(scheme), L"", command));
   }
   // Inherited down the chain: the program, the shell's helper, the recorder.
   SetEnvironmentVariableW(L"ST_LAUNCH_LOG", (folder_ / L"launches.txt").c_str());
 }
 
-BrowserStandIn::~BrowserStandIn() {
-  SetEnvironmentVariableW(L"ST_LAUNCH_LOG", nullptr);
-  for (size_t i = 0; i < saved_.size(); ++i) {
-    const std::wstring& value = saved_[i];
-    if (value.empty()) {
-      RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(kUrlSchemes[i]).c_str(), nullptr);
-    } else {
-      RegSetKeyValueW(HKEY_LOCAL_MACHINE, UrlCommandKey(kUrlSchemes[i]).c_str(), nullptr, REG_SZ,
-                      value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    }
-  }
-}
+BrowserStandIn::~BrowserStandIn() { SetEnvironmentVariableW(L"ST_LAUNCH_LOG", nullptr); }
 
 std::vector<BrowserStandIn::Launch> BrowserStandIn::Launches() const {
   std::vector<Launch> launches;
-  std::ifstream f((folder_ / L"launches.txt").c_str(), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFileBytes(folder_ / L"launches.txt");
   size_t start = 0;
   for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = bytes.substr(start, end - start);

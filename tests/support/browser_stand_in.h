@@ -3,6 +3,7 @@
 // a browser. It notes each address and the program that asked the shell for it.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ class BrowserStandIn {
 
  private:
   TempFolder folder_;
-  std::vector<std::wstring> saved_;
+  std::vector<std::unique_ptr<RegistryStringScope>> handlers_;
 };
 
 }  // namespace desktop

@@ -22,15 +22,18 @@
 #include "com_ptr.h"
 #include "exceptions.h"
 #include "form.h"
-#include "pump.h"
 #include "web_address.h"
 #include "web_browser.h"
+#include "registry.h"
+#include "screen.h"
+#include "wait.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using desktop::Pump;
+using desktop::WaitUntil;
 using st::ComPtr;
-using testing_support::PumpFor;
-using testing_support::PumpUntil;
 using testing_support::TBrowserHost;
 
 ComPtr<IOleClientSite> SiteOf(IWebBrowser2* control) {
@@ -90,12 +93,6 @@ RECT ControlRectInForm(HWND control, HWND form) {
   return r;
 }
 
-RECT ClientRect(HWND wnd) {
-  RECT r;
-  GetClientRect(wnd, &r);
-  return r;
-}
-
 TEST(BrowserHost, IsSilentAndFillsTheClientAreaThroughEveryResize) {
   TBrowserHost host;
   host.Handle();
@@ -112,9 +109,9 @@ TEST(BrowserHost, IsSilentAndFillsTheClientAreaThroughEveryResize) {
   } sizes[] = {{0, 0}, {640, 480}, {200, 150}, {900, 120}};
   for (const auto& s : sizes) {
     if (s.width) host.SetBounds(host.Left(), host.Top(), s.width, s.height);
-    PumpFor(50);
+    Pump(50ms);
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    const RECT client = ClientRect(host.Handle());
+    const RECT client = desktop::ClientRect(host.Handle());
     const RECT r = ControlRectInForm(shell, host.Handle());
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
@@ -173,9 +170,9 @@ TEST(Form3, HandsWebAddressesToTheUsersBrowserExactlyAsGivenEachOnce) {
   for (const std::wstring& url : web) {
     const size_t before = browser.Launches().size();
     EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, url), VARIANT_TRUE);
-    EXPECT_TRUE(PumpUntil([&] { return browser.Launches().size() > before; }, 10000)) << url;
+    EXPECT_TRUE(WaitUntil([&] { return browser.Launches().size() > before; }, 10000ms)) << url;
   }
-  PumpFor(500);  // time for a late or second launch to show
+  Pump(500ms);  // time for a late or second launch to show
   std::vector<desktop::BrowserStandIn::Launch> expected;
   for (const std::wstring& url : web) {
     expected.push_back({std::string(url.begin(), url.end()), GetCurrentProcessId()});
@@ -203,7 +200,7 @@ TEST(Form3, RefusesAnAddressTooLongForTheShellAndSaysSo) {
     const std::wstring url = start + std::wstring(length - start.size(), L'a');
     EXPECT_EQ(Fire(sink, DISPID_NEWWINDOW3, url), VARIANT_TRUE);
   }
-  PumpFor(1500);  // time for a launch, were one started
+  Pump(1500ms);  // time for a launch, were one started
   st::Application->OnException = nullptr;
   EXPECT_TRUE(browser.Launches().empty());
   ASSERT_EQ(reports.size(), 3u);
@@ -265,7 +262,7 @@ TEST(BrowserHost, KeysForTheControlsWindowsGoToItsActiveObjectBeforeTheDialogMan
     for (const UINT message : {WM_KEYDOWN, WM_CHAR, WM_SYSKEYDOWN}) {
       spy.offered.clear();
       PostMessageW(target, message, VK_TAB, 0);
-      PumpFor(30);
+      Pump(30ms);
       ASSERT_EQ(spy.offered.size(), 1u) << "message " << message;
       EXPECT_EQ(spy.offered[0].hwnd, target);
       EXPECT_EQ(spy.offered[0].message, message);
@@ -275,7 +272,7 @@ TEST(BrowserHost, KeysForTheControlsWindowsGoToItsActiveObjectBeforeTheDialogMan
   spy.offered.clear();
   PostMessageW(host.Handle(), WM_KEYDOWN, VK_TAB, 0);
   PostMessageW(shell, WM_MOUSEMOVE, 0, 0);
-  PumpFor(30);
+  Pump(30ms);
   EXPECT_TRUE(spy.offered.empty());
 
   // Released with the control: the site keeps no reference after the window goes.
@@ -322,41 +319,21 @@ constexpr wchar_t kEmulationKey[] =
     L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 
 std::optional<DWORD> EmulationValue() {
-  DWORD value = 0, size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kEmulationKey, L"win_tests.exe", RRF_RT_REG_DWORD, nullptr,
-                   &value, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return value;
+  return desktop::ReadRegistryDword(HKEY_CURRENT_USER, kEmulationKey, L"win_tests.exe");
 }
 
 void SetEmulationValue(std::optional<DWORD> value) {
-  if (value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kEmulationKey, L"win_tests.exe", REG_DWORD, &*value,
-                    sizeof *value);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kEmulationKey, L"win_tests.exe");
-  }
+  desktop::WriteRegistryDword(HKEY_CURRENT_USER, kEmulationKey, L"win_tests.exe", value);
 }
 
 constexpr wchar_t kRecordKey[] = L"Software\\Tarvelo\\ScreenTint\\FeatureBrowserEmulation";
 
 std::optional<DWORD> Recorded() {
-  DWORD value = 0, size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", RRF_RT_REG_DWORD, nullptr,
-                   &value, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return value;
+  return desktop::ReadRegistryDword(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe");
 }
 
 void SetRecorded(std::optional<DWORD> value) {
-  if (value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", REG_DWORD, &*value,
-                    sizeof *value);
-  } else {
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe");
-  }
+  desktop::WriteRegistryDword(HKEY_CURRENT_USER, kRecordKey, L"win_tests.exe", value);
 }
 
 // A value this program added is recorded under its own key and given back after the

@@ -9,11 +9,13 @@
 #include "display_affinity.h"
 #include "application.h"
 #include "message_box_watcher.h"
-#include "pump.h"
 #include "running_windows.h"
-#include "settings_path.h"
+#include "wait.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+using desktop::WaitUntil;
 
 // The settings section: the title in GB2312.
 constexpr char kSection[] =
@@ -46,12 +48,6 @@ BOOL WINAPI RecordingStandIn(HWND wnd, DWORD affinity) {
   calls.push_back({wnd, affinity});
   if (!standInResult) SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // what Wine answers
   return standInResult;
-}
-
-std::wstring IniPathOfThisProgram() {
-  wchar_t module[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH * 2);
-  return st::SettingsPathForModule(std::wstring_view(module, n));
 }
 
 // The overlay asks through the toolkit's replaceable function, here a stand-in.
@@ -204,7 +200,7 @@ TEST_F(CaptureExclusionTest, ARefusalChangesNothing) {
   // has been shown and seen, since the watcher presses it away only after recording it.
   bool marked = false;
   st::Application->Queue([&] { marked = true; });
-  ASSERT_TRUE(testing_support::PumpUntil([&] { return marked; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return marked; }, 5000ms));
   EXPECT_TRUE(boxes.Seen().empty());
 }
 

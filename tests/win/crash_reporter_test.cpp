@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 std::vector<std::wstring> Dumps(const std::wstring& folder) {
   return desktop::FilesIn(folder, L"win_tests-*.dmp");
 }
@@ -23,22 +25,15 @@ TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   for (const auto& old : Dumps(folder)) DeleteFileW(old.c_str());
   ASSERT_EQ(GlobalFindAtomA("ScreenHighMyHotKey"), 0) << "a copy already holds the atom";
 
-  std::wstring cmd = L"\"" + std::wstring(exe) + L"\" " + GetParam();
-  STARTUPINFOW si{sizeof si};
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(exe, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  CloseHandle(pi.hThread);
+  desktop::Process child(exe, GetParam());
 
   // Wine's minidump writer takes 6-8 s here and much longer on a busy machine.
-  const DWORD child = pi.dwProcessId;
-  HWND box = nullptr;
-  for (int i = 0; i < 600 && !box; ++i) {
-    box = desktop::TopWindow([child](HWND w) {
-      return desktop::ProcessOf(w) == child && IsWindowVisible(w) &&
-             desktop::ClassName(w) == L"#32770";
-    });
-    if (!box) Sleep(50);
-  }
+  const HWND box = desktop::WaitForTopWindow(
+      [&](HWND w) {
+        return desktop::ProcessOf(w) == child.Pid() && IsWindowVisible(w) &&
+               desktop::ClassName(w) == L"#32770";
+      },
+      30s);
   ASSERT_NE(box, nullptr) << "no report was shown";
   wchar_t text[2048] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 2048);
@@ -48,8 +43,7 @@ TEST_P(CrashReporterTest, WritesADumpReleasesTheHotKeyAndItsAtomAndTellsWhere) {
   EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, 'R')) << "Ctrl+Alt+R is still taken";
   UnregisterHotKey(nullptr, 1);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
-  CloseHandle(pi.hProcess);
+  EXPECT_TRUE(child.Wait(10s).has_value()) << "the program did not end";
 
   const auto dumps = Dumps(folder);
   ASSERT_EQ(dumps.size(), 1u);

@@ -11,10 +11,10 @@
 #include "label.h"
 #include "dpi.h"
 #include "options_test_form.h"
-#include "pump.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using st::ScaleFrom96;
 
 int FontHeightOf(HFONT font) {
@@ -90,7 +90,7 @@ class FormDpiTest : public testing::Test {
  protected:
   void TearDown() override {
     form_.reset();
-    testing_support::PumpFor(50);
+    desktop::Pump(50ms);
   }
   testing_support::TOptionsTestForm& OpenDialog() {
     form_ = std::make_unique<testing_support::TOptionsTestForm>();

@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "form1_fixture.h"
 #include "exceptions.h"
-#include "settings_rules.h"
+#include "files.h"
 #include "settings_path.h"
+#include "settings_rules.h"
 
 namespace {
-
-std::wstring IniPathOfThisProgram() {
-  wchar_t module[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameW(nullptr, module, MAX_PATH * 2);
-  return st::SettingsPathForModule(std::wstring_view(module, n));
-}
-
-std::string Bytes(const std::wstring& path) {
-  std::ifstream f(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 // The overlay form reads its settings from the file beside this test program.
 class Form1SettingsTest : public Form1Test {
@@ -35,9 +22,7 @@ class Form1SettingsTest : public Form1Test {
     RemoveDirectoryW(ini_.c_str());
   }
   TForm1& Create() { return CreateForm1(); }
-  void Write(std::string_view bytes) {
-    std::ofstream(ini_.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
-  }
+  void Write(std::string_view bytes) { desktop::WriteFileBytes(ini_, bytes); }
 
   const std::wstring ini_ = IniPathOfThisProgram();
   // The title in GB2312.
@@ -81,10 +66,10 @@ TEST_F(Form1SettingsTest, SavesWhiteWithItsOffsetAsDecimal) {
   TForm1& form = Create();
   const std::string expected = section_ + "Color=16777225\r\nAV=200\r\n";
   form.Settings().Apply(0xFFFFFF, 200);
-  EXPECT_EQ(Bytes(ini_), expected) << "an applied change is saved";
+  EXPECT_EQ(desktop::ReadFileBytes(ini_), expected) << "an applied change is saved";
   Clean();
   form.SaveSettings();
-  EXPECT_EQ(Bytes(ini_), expected);
+  EXPECT_EQ(desktop::ReadFileBytes(ini_), expected);
 }
 
 TEST_F(Form1SettingsTest, RefusedSaveRaisesAndKeepsTheAppliedValues) {

@@ -3,27 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "exceptions.h"
+#include "files.h"
 #include "settings_rules.h"
 
 namespace st {
 namespace {
-
-std::string Bytes(const std::wstring& path) {
-  std::ifstream f(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void Put(const std::wstring& path, std::string_view bytes) {
-  std::ofstream(path.c_str(), std::ios::binary).write(bytes.data(), bytes.size());
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The program's section name: its title in GB2312.
 constexpr char kSectionName[] =
@@ -55,11 +40,12 @@ TEST_F(IniFileTest, MissingFileGivesTheDefaultsAndCreatesNothing) {
     EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
     EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 127);
   }
-  EXPECT_FALSE(Exists(path_));
+  EXPECT_FALSE(desktop::FileExists(path_));
 }
 
 TEST_F(IniFileTest, ReadsOnlyTheTitleSection) {
-  Put(path_, "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
+  desktop::WriteFileBytes(path_,
+                          "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
   TIniFile ini(path_);
   EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
   EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 64);
@@ -72,17 +58,17 @@ TEST_F(IniFileTest, WritesTheBytesTheAnsiProfileFunctionsWrite) {
     ini.WriteInteger(kSectionName, kColorKey, 265);
     ini.WriteInteger(kSectionName, kAlphaKey, 127);
   }
-  EXPECT_EQ(Bytes(path_), kSection + "Color=265\r\nAV=127\r\n");
+  EXPECT_EQ(desktop::ReadFileBytes(path_), kSection + "Color=265\r\nAV=127\r\n");
 }
 
 TEST_F(IniFileTest, KeepsEveryOtherSectionAndKey) {
-  Put(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
+  desktop::WriteFileBytes(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
   {
     TIniFile ini(path_);
     ini.WriteInteger(kSectionName, kColorKey, -2147483647 - 1);
     ini.WriteInteger(kSectionName, kAlphaKey, 0);
   }
-  EXPECT_EQ(Bytes(path_),
+  EXPECT_EQ(desktop::ReadFileBytes(path_),
             "[Other]\r\nx=1\r\n" + kSection + "Color=-2147483648\r\nNote=keep me\r\nAV=0\r\n");
 }
 

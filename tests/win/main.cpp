@@ -11,6 +11,7 @@
 #include "crash_reporter.h"
 #include "exceptions.h"
 #include "program_files.h"
+#include "wait.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ int wmain(int argc, wchar_t** argv) {
     app->Initialize();
     app->SetTitle(st::kTitleGb2312, st::kTitle);
     st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
+    // The tests wait as the program runs: through its loop, dialog keys and all.
+    desktop::HandleMessagesWith([] { st::Application->ProcessMessages(); });
   } catch (...) {
     std::fwprintf(stderr, L"win_tests: the application could not be set up: %ls\n",
                   st::DescribeException(std::current_exception()).c_str());

@@ -7,13 +7,14 @@
 #include "form1_fixture.h"
 #include "Unit3.h"
 #include "application.h"
-#include "pump.h"
 #include "geometry.h"
 #include "graphics.h"
+#include "wait.h"
 
 namespace {
 
-using testing_support::PumpUntil;
+using namespace std::chrono_literals;
+using desktop::WaitUntil;
 
 // The two forms as the program creates them, overlay first; the tests shorten the
 // timers that the overlay's description started.
@@ -31,10 +32,11 @@ class MediaScheduleTest : public Form1Test {
     DestroyForm1();
   }
 
-  // Watches for showings for a while; each one is closed again, as a user would.
+  // Watches for showings for a while, looking often; each one is closed again, as a user
+  // would.
   int CountShowingsClosingEach(DWORD ms) {
     int showings = 0;
-    PumpUntil(
+    WaitUntil(
         [&] {
           if (media_->Visible()) {
             ++showings;
@@ -42,7 +44,7 @@ class MediaScheduleTest : public Form1Test {
           }
           return false;
         },
-        ms);
+        std::chrono::milliseconds(ms), 5ms);
     return showings;
   }
 
@@ -112,7 +114,7 @@ TEST_F(MediaScheduleTest, Timer3KeepsShowingTheWindowHoweverOftenItIsClosed) {
 TEST_F(MediaScheduleTest, EachShowingPlacesTheOuterRectangleAtTheScreensLowerRight) {
   const HWND wnd = media_->Handle();
   form_->Timer1.SetInterval(100);
-  ASSERT_TRUE(PumpUntil([&] { return media_->Visible(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return media_->Visible(); }, 3000ms));
   RECT r;
   GetWindowRect(wnd, &r);
   EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN) - 15);
@@ -140,12 +142,12 @@ TEST_F(MediaScheduleTest, ATickWhileVisibleMovesItBackAndBringsItToTheFront) {
                                      20, 30, 600, 500, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   SetForegroundWindow(other);
-  PumpUntil([&] { return GetForegroundWindow() == other; }, 2000);
+  WaitUntil([&] { return GetForegroundWindow() == other; }, 2000ms);
   ASSERT_FALSE(InTheCorner());
   ASSERT_EQ(GetForegroundWindow(), other);
 
   form_->Timer3.SetInterval(100);
-  EXPECT_TRUE(PumpUntil([&] { return InTheCorner(); }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return InTheCorner(); }, 3000ms));
   form_->Timer3.SetEnabled(false);
   EXPECT_TRUE(media_->Visible());
   EXPECT_EQ(GetForegroundWindow(), wnd);

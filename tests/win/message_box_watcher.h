@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "window_search.h"
+
 namespace testing_support {
 
 struct SeenBox {
@@ -30,32 +32,29 @@ class MessageBoxWatcher {
   }
 
  private:
-  static BOOL CALLBACK Visit(HWND wnd, LPARAM lp) {
-    auto* self = reinterpret_cast<MessageBoxWatcher*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    wchar_t cls[32] = {};
-    GetClassNameW(wnd, cls, 32);
-    // A box stays up for a moment after OK is posted: it counts once, however many
-    // rounds still see it.
-    if (pid == GetCurrentProcessId() && IsWindowVisible(wnd) && std::wstring(cls) == L"#32770" &&
-        self->handled_.insert(wnd).second) {
-      wchar_t caption[256] = {}, text[1024] = {};
-      GetWindowTextW(wnd, caption, 256);
-      GetDlgItemTextW(wnd, 0xFFFF, text, 1024);  // the message box's static text
-      {
-        std::lock_guard lock(self->mutex_);
-        self->seen_.push_back({caption, text});
-      }
-      PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+  void Answer(HWND wnd) {
+    wchar_t caption[256] = {}, text[1024] = {};
+    GetWindowTextW(wnd, caption, 256);
+    GetDlgItemTextW(wnd, 0xFFFF, text, 1024);  // the message box's static text
+    {
+      std::lock_guard lock(mutex_);
+      seen_.push_back({caption, text});
     }
-    return TRUE;
+    PostMessageW(wnd, WM_COMMAND, IDOK, 0);
   }
   void Run() {
     while (!stop_) {
       // A handle that is gone may be given to a later box, which must count again.
       std::erase_if(handled_, [](HWND w) { return !IsWindow(w); });
-      EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
+      const auto boxes = desktop::TopWindows([](HWND w) {
+        return desktop::ProcessOf(w) == GetCurrentProcessId() && IsWindowVisible(w) &&
+               desktop::ClassName(w) == L"#32770";
+      });
+      // A box stays up for a moment after OK is posted: it counts once, however many
+      // rounds still see it.
+      for (HWND box : boxes) {
+        if (handled_.insert(box).second) Answer(box);
+      }
       Sleep(50);
     }
   }

@@ -10,12 +10,16 @@
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
+#include "fault_guard.h"
 #include "forms.h"
-#include "pump.h"
+#include "wait.h"
+#include "window_search.h"
 
 namespace {
 
-using testing_support::PumpUntil;
+using namespace std::chrono_literals;
+using desktop::Pump;
+using desktop::WaitUntil;
 
 constexpr UINT kFailMessage = WM_APP + 1;
 constexpr UINT kNestMessage = WM_APP + 2;
@@ -59,19 +63,11 @@ struct ReportObserver {
 };
 ReportObserver* g_observer = nullptr;
 
-BOOL CALLBACK CollectBox(HWND w, LPARAM lp) {
-  wchar_t cls[16] = {};
-  GetClassNameW(w, cls, 16);
-  if (std::wstring_view(cls) == L"#32770" && IsWindowVisible(w)) {
-    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-  }
-  return TRUE;
-}
-
 void CALLBACK ObserveReports(HWND, UINT, UINT_PTR, DWORD) {
   ReportObserver& o = *g_observer;
-  std::vector<HWND> boxes;
-  EnumThreadWindows(GetCurrentThreadId(), &CollectBox, reinterpret_cast<LPARAM>(&boxes));
+  std::vector<HWND> boxes = desktop::WindowsOfThread(GetCurrentThreadId());
+  std::erase_if(boxes,
+                [](HWND w) { return desktop::ClassName(w) != L"#32770" || !IsWindowVisible(w); });
   o.mostAtOnce = std::max(o.mostAtOnce, static_cast<int>(boxes.size()));
   if (!boxes.empty() && o.form->inHandler) o.shownInsideTheHandler = true;
   for (HWND box : boxes) {
@@ -94,8 +90,8 @@ TEST(Reports, ShowOneAtATimeOnceTheHandlerHasReturnedAndEachFailureOnce) {
   const UINT_PTR timer = SetTimer(nullptr, 0, 30, &ObserveReports);
 
   for (WPARAM which : {0, 0, 1, 0, 0, 1}) PostMessageW(form.Handle(), kFailMessage, which, 0);
-  PumpUntil([&] { return observer.texts.size() >= 2; }, 5000);
-  testing_support::PumpFor(500);
+  WaitUntil([&] { return observer.texts.size() >= 2; }, 5000ms);
+  Pump(500ms);
   KillTimer(nullptr, timer);
   g_observer = nullptr;
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <memory>
 
 #include "application.h"
@@ -64,15 +63,6 @@ class TOptionsTestForm : public st::TForm {
   int gridChanges = 0;
   st::TObject* lastSender = nullptr;
 };
-
-// Handles what is queued, and what arrives, for the given time.
-inline void Pump(std::chrono::milliseconds span) {
-  const auto end = std::chrono::steady_clock::now() + span;
-  do {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    st::Application->ProcessMessages();
-  } while (std::chrono::steady_clock::now() < end);
-}
 
 // Posts a message and lets the application's loop deliver it, dialog keys included.
 inline void Deliver(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

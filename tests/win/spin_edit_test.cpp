@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "options_test_form.h"
+#include "wait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using desktop::Pump;
 using testing_support::Deliver;
 using testing_support::OptionsFormTest;
 using testing_support::Point;
 using testing_support::PressKey;
-using testing_support::Pump;
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 

@@ -5,18 +5,20 @@
 
 #include "Unit1.h"
 #include "application.h"
-#include "pump.h"
+#include "fault_guard.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
 #include "message_box_watcher.h"
 #include "timer.h"
+#include "wait.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using desktop::Pump;
+using desktop::WaitUntil;
 using testing_support::FaultGuard;
-using testing_support::PumpFor;
-using testing_support::PumpUntil;
 
 constexpr st::desc::Component kFastTimer{
     .name = "FastTimer", .kind = st::desc::Kind::Timer, .interval = 40};
@@ -40,16 +42,16 @@ TEST(Timer, StartsWhenItsHandlerIsAttachedAndRepeatsUntilDisabled) {
     sender = s;
   });
   EXPECT_TRUE(timer.Running());
-  ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; }, 3000)) << "ticks: " << ticks;
+  ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; }, 3000ms)) << "ticks: " << ticks;
   EXPECT_EQ(sender, &timer);
 
   timer.SetEnabled(false);
   const int stoppedAt = ticks;
-  PumpFor(300);
+  Pump(300ms);
   EXPECT_EQ(ticks, stoppedAt) << "a disabled timer ticked";
 
   timer.SetEnabled(true);
-  EXPECT_TRUE(PumpUntil([&] { return ticks >= stoppedAt + 2; }, 3000)) << "it did not restart";
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= stoppedAt + 2; }, 3000ms)) << "it did not restart";
 }
 
 // The timer runs exactly when it has an interval, is enabled and has a handler.
@@ -68,7 +70,7 @@ TEST(Timer, RunsOnlyWithAnIntervalWhileEnabled) {
     int ticks = 0;
     timer.SetOnTimer([&](st::TObject*) { ++ticks; });
     EXPECT_EQ(timer.Running(), c.ticks);
-    PumpFor(250);
+    Pump(250ms);
     EXPECT_EQ(ticks > 0, c.ticks) << ticks;
   }
 }
@@ -79,10 +81,10 @@ TEST(Timer, ANewIntervalTakesEffectAtOnce) {
   timer.SetInterval(60000);
   int ticks = 0;
   timer.SetOnTimer([&](st::TObject*) { ++ticks; });
-  PumpFor(200);
+  Pump(200ms);
   EXPECT_EQ(ticks, 0);
   timer.SetInterval(30);
-  EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }, 3000));
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= 2; }, 3000ms));
 }
 
 TEST(Timer, AHandlersExceptionReachesTheCentralHandlerAndTheTimerKeepsRunning) {
@@ -93,9 +95,9 @@ TEST(Timer, AHandlersExceptionReachesTheCentralHandlerAndTheTimerKeepsRunning) {
   timer.SetOnTimer([&](st::TObject*) {
     if (++ticks == 1) throw st::Exception(L"tick failed");
   });
-  EXPECT_TRUE(PumpUntil([&] { return ticks >= 4; }, 5000)) << "ticks: " << ticks;
+  EXPECT_TRUE(WaitUntil([&] { return ticks >= 4; }, 5000ms)) << "ticks: " << ticks;
   timer.SetEnabled(false);
-  PumpFor(200);
+  Pump(200ms);
   const auto seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].caption, L"Tarvelo屏幕色彩亮度调节器");

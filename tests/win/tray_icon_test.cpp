@@ -8,13 +8,15 @@
 #include "form.h"
 #include "forms.h"
 #include "popup_menu.h"
-#include "pump.h"
+#include "fault_guard.h"
 #include "tray_icon.h"
+#include "wait.h"
 
 namespace {
 
 using testing_support::FaultGuard;
-using testing_support::PumpUntil;
+using namespace std::chrono_literals;
+using desktop::WaitUntil;
 
 constexpr UINT kCallback = WM_APP + 7;
 
@@ -92,7 +94,7 @@ TEST(TrayIcon, TurnsTheMouseOverTheIconIntoItsEvents) {
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseOwnMenu);
     SendMessageW(host.Handle(), kCallback, 0, c.mouse);
     // A menu that did not open leaves the timer to look for one a little longer.
-    PumpUntil([] { return g_menuSeen; }, c.menu ? 3000 : 200);
+    WaitUntil([] { return g_menuSeen; }, c.menu ? 3000ms : 200ms);
     KillTimer(nullptr, timer);
     EXPECT_TRUE(host.handled) << "the callback message is the icon's";
     EXPECT_EQ(host.events, c.events);
@@ -152,7 +154,7 @@ TEST(TrayIcon, AShellThatRefusesTheFirstOfferGetsTheIconAtTheNextTry) {
     host.icon.Add(wnd, L"tip");
   }
   EXPECT_FALSE(ShellHoldsIcon(wnd));
-  EXPECT_TRUE(PumpUntil([&] { return ShellHoldsIcon(wnd); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return ShellHoldsIcon(wnd); }, 5s));
 }
 
 }  // namespace

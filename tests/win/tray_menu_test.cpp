@@ -6,9 +6,13 @@
 
 #include "form1_fixture.h"
 #include "application.h"
-#include "pump.h"
+#include "wait.h"
+#include "window_search.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+using desktop::WaitUntil;
 
 struct MenuEntry {
   std::wstring text;
@@ -16,15 +20,7 @@ struct MenuEntry {
   bool operator==(const MenuEntry&) const = default;
 };
 
-HWND OwnPopupMenu() {
-  HWND menu = nullptr;
-  while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(menu, &pid);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(menu)) return menu;
-  }
-  return nullptr;
-}
+HWND OwnPopupMenu() { return desktop::VisiblePopupMenu(GetCurrentProcessId()); }
 
 // What the menu's own loop does while it is open: set from a timer that fires in it.
 struct WhileOpen {
@@ -159,7 +155,7 @@ TEST_F(TrayMenuTest, AHandlerQueuedWhileTheMenuIsOpenEndsItAndRunsAfterItsLoop) 
   form_->pmTrayIcon.Popup(200, 150);
   EXPECT_FALSE(queued.hadToEndItByHand) << "the menu stayed open";
   EXPECT_FALSE(queued.ran) << "it ran inside the menu's loop";
-  testing_support::PumpUntil([&] { return queued.ran; }, 2000);
+  WaitUntil([&] { return queued.ran; }, 2000ms);
   g_queued = nullptr;
   EXPECT_TRUE(queued.inMenuWhileOpen);
   EXPECT_TRUE(queued.ran);

@@ -9,18 +9,22 @@
 #include "Unit3.h"
 #include "application.h"
 #include "browser_host_form.h"
-#include "pump.h"
+#include "fault_guard.h"
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
 #include "graphics.h"
 #include "loopback_http_server.h"
 #include "web_browser.h"
+#include "screen.h"
+#include "wait.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using desktop::Pump;
+using desktop::WaitUntil;
 using testing_support::FaultGuard;
-using testing_support::PumpUntil;
 using testing_support::TBrowserHost;
 
 constexpr unsigned short kPort = ST_TEST_MEDIA_PORT;
@@ -45,13 +49,6 @@ class CentralHandlerSpy {
   std::vector<HRESULT> results;
 };
 
-RECT ChildRectInParent(HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 TEST(WebBrowser, NavigatesInPlaceOnAHiddenFormAndTheRequestGoesOut) {
   testing_support::LoopbackHttpServer server(kPort);
   {
@@ -65,7 +62,7 @@ TEST(WebBrowser, NavigatesInPlaceOnAHiddenFormAndTheRequestGoesOut) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetAncestor(control, GA_ROOT), host->Handle());
     // The whole client area, so nothing of the page, its scroll bars included, is cut off.
-    const RECT r = ChildRectInParent(control);
+    const RECT r = desktop::RectInParent(control);
     RECT client;
     GetClientRect(host->Handle(), &client);
     EXPECT_EQ(r.left, 0);
@@ -73,7 +70,7 @@ TEST(WebBrowser, NavigatesInPlaceOnAHiddenFormAndTheRequestGoesOut) {
     EXPECT_EQ(r.right, client.right);
     EXPECT_EQ(r.bottom, client.bottom);
 
-    EXPECT_TRUE(PumpUntil([&] { return server.Saw("GET /probe/page.htm "); }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return server.Saw("GET /probe/page.htm "); }, 15000ms))
         << "requests seen: " << server.RequestLines().size();
     EXPECT_EQ(st::TWebBrowser::LiveSites(), kHostObjects);
   }
@@ -139,7 +136,7 @@ TEST(WebBrowser, RaisesACreationOrNavigationFailureOnceAndTheFormStaysUsable) {
       EXPECT_EQ(host.browser.DefaultInterface() != nullptr, c.controlExists);
       host.Show();
       EXPECT_TRUE(host.Visible());
-      PumpUntil([] { return false; }, 300);
+      Pump(300ms);
       EXPECT_TRUE(spy.results.empty()) << "reported again when the window showed";
     }
     EXPECT_EQ(st::TWebBrowser::LiveSites(), 0);
@@ -169,7 +166,7 @@ TEST(Form3, NavigatesToTheMediaPageOnCreation) {
   TForm3 form;
   form.AfterConstruction();
   EXPECT_FALSE(form.Visible());
-  EXPECT_TRUE(PumpUntil([&] { return server.Saw("GET /form2/news.htm "); }, 15000));
+  EXPECT_TRUE(WaitUntil([&] { return server.Saw("GET /form2/news.htm "); }, 15000ms));
   EXPECT_TRUE(spy.results.empty());
 }
 

@@ -1,0 +1,98 @@
+#include "dialog.h"
+
+#include <vector>
+
+namespace e2e {
+namespace {
+
+bool IsGridLike(HWND w) {
+  const RECT r = desktop::ClientRect(w);
+  return r.right == r.bottom && r.right >= 64;
+}
+
+}  // namespace
+
+std::optional<SettingsDialog> SettingsDialog::WaitFor(const Program& app, Ms timeout) {
+  HWND wnd = nullptr;
+  if (!desktop::WaitUntil(
+          [&] { return (wnd = app.VisibleWindowOfClass(L"TfrmOptions")) != nullptr; }, timeout)) {
+    return std::nullopt;
+  }
+  SettingsDialog d{.wnd = wnd};
+  for (HWND c : desktop::ChildWindows(wnd)) {
+    const std::wstring cls = desktop::ClassName(c);
+    if (cls == L"Edit") {
+      d.spin = c;
+    } else if (cls == L"Button" && desktop::WindowText(c) == L"应用") {
+      d.apply = c;
+    } else if (cls == L"Button" && desktop::WindowText(c) == L"Tarvelo") {
+      d.tarvelo = c;
+    } else if (cls != L"Button" && IsGridLike(c)) {
+      d.grid = c;
+    }
+  }
+  return d;
+}
+
+int SettingsDialog::Count(const Program& app) {
+  int n = 0;
+  for (HWND w : app.TopLevelWindows()) n += desktop::ClassName(w) == L"TfrmOptions";
+  return n;
+}
+
+void SettingsDialog::Close(const Program& app) {
+  if (HWND d = app.VisibleWindowOfClass(L"TfrmOptions")) {
+    PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+    desktop::WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s);
+  }
+}
+
+RECT SettingsDialog::Cell(int index) const {
+  const RECT g = desktop::ClientRectOnScreen(grid);
+  const int w = (g.right - g.left) / 4, h = (g.bottom - g.top) / 4;
+  const int left = g.left + (index % 4) * w, top = g.top + (index / 4) * h;
+  return {left, top, left + w, top + h};
+}
+
+void SettingsDialog::ClickCell(int index) const {
+  desktop::ClickOn(grid, [&] {
+    const RECT c = Cell(index);
+    return POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+  });
+}
+
+int SettingsDialog::PickedCell() const {
+  int picked = -1;
+  for (int i = 0; i < 16; ++i) {
+    RECT c = Cell(i);
+    InflateRect(&c, -3, -3);
+    const std::vector<COLORREF> pixels = desktop::CaptureScreen(c);
+    // A plain cell is one colour inside its frame; the picked one carries its text.
+    const COLORREF fill = pixels.front();
+    int marked = 0;
+    for (COLORREF p : pixels) marked += p != fill;
+    if (marked > 4) {
+      if (picked != -1) return -2;  // more than one looks picked
+      picked = i;
+    }
+  }
+  return picked;
+}
+
+std::wstring SettingsDialog::SpinText() const {
+  // GetWindowText does not ask another process's edit for its text.
+  wchar_t text[64] = {};
+  SendMessageW(spin, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void SettingsDialog::ReplaceSpinText(std::wstring_view text) const {
+  SendMessageW(spin, EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    desktop::PressKey(VK_BACK);
+  } else {
+    desktop::TypeText(text);
+  }
+}
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+#include "hotkey.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop.h"
+#include "dialog.h"
+#include "program.h"
+
+namespace e2e::hotkey {
+
+ATOM Atom() { return GlobalFindAtomA("ScreenHighMyHotKey"); }
+
+void ForgetAtomOfKilledCopies() {
+  const std::string name("ScreenHighMyHotKey");
+  // A reference count has no upper bound worth trusting: stop if deleting does nothing.
+  for (int i = 0; i < 1000; ++i) {
+    const ATOM atom = GlobalFindAtomA(name.c_str());
+    if (!atom) return;
+    GlobalDeleteAtom(atom);
+  }
+}
+
+void Press() { desktop::PressKeys({VK_CONTROL, VK_MENU, 'R'}); }
+
+void ExpectASecondCopyGetsNone(const Program& first) {
+  {
+    Program second;
+    ASSERT_NE(second.WaitForOverlay(), nullptr);
+    Press();
+    EXPECT_TRUE(SettingsDialog::WaitFor(first));
+    desktop::Pump(300ms);
+    EXPECT_EQ(SettingsDialog::Count(second), 0);
+    SettingsDialog::Close(first);
+    ASSERT_TRUE(second.Close());
+  }
+  EXPECT_NE(Atom(), 0);
+  Press();
+  EXPECT_TRUE(SettingsDialog::WaitFor(first));
+  SettingsDialog::Close(first);
+}
+
+void ExpectANextCopyGetsIt() {
+  Program next;
+  ASSERT_NE(next.WaitForOverlay(), nullptr);
+  Press();
+  EXPECT_TRUE(SettingsDialog::WaitFor(next));
+  SettingsDialog::Close(next);
+}
+
+}  // namespace e2e::hotkey
