@@ -2,7 +2,6 @@
 
 #include "driver.h"
 #include "painted_text.h"
-#include "driver.h"
 
 namespace e2e {
 namespace {

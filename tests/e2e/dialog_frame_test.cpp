@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "driver.h"
-#include "driver.h"
 
 namespace e2e {
 namespace {
