@@ -40,6 +40,17 @@ BOOL CALLBACK CloseIfReportBox(HWND w, LPARAM lp) noexcept {
       [] { return FALSE; });
 }
 
+struct LoopTurn {
+  int& depth;
+  explicit LoopTurn(int& d) : depth(++d) {}
+  ~LoopTurn() { --depth; }
+};
+
+BOOL CALLBACK PaintIfVisible(HWND w, LPARAM) noexcept {
+  if (IsWindowVisible(w)) UpdateWindow(w);
+  return TRUE;
+}
+
 }  // namespace
 
 TApplication::TApplication() {
@@ -97,6 +108,10 @@ void TApplication::Run() {
     } else {
       mainForm_->Show();
     }
+    // Whatever is queued for the loop would otherwise come before the first painting,
+    // which is the loop's work: a failure in it is reported as from the loop.
+    const LoopTurn turn(loopDepth_);
+    EnumThreadWindows(GetCurrentThreadId(), &PaintIfVisible, 0);
   }
   while (!terminated_) HandleMessage();
   DestroyForms();
@@ -136,16 +151,6 @@ bool TApplication::ProcessMessage(MSG& msg) {
   DispatchMessageW(&msg);
   return true;
 }
-
-namespace {
-
-struct LoopTurn {
-  int& depth;
-  explicit LoopTurn(int& d) : depth(++d) {}
-  ~LoopTurn() { --depth; }
-};
-
-}  // namespace
 
 void TApplication::HandleMessage() {
   const LoopTurn turn(loopDepth_);

@@ -45,6 +45,16 @@ class TApplication : public TWindowBase, public ErrorSink, public FormHost {
     forms_.push_back(std::move(form));
     ref->AfterConstruction();
   }
+  // As CreateForm, but the form's OnCreate runs from the loop, once the main form has
+  // been shown: for a hidden form whose making need not hold up the first sight.
+  template <class T>
+  void CreateFormOnceShown(T*& ref) {
+    auto form = std::make_unique<T>();
+    ref = form.get();
+    if (!mainForm_) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+    Queue([created = ref] { created->AfterConstruction(); });
+  }
 
   TForm* MainForm() const noexcept override { return mainForm_; }
 
