@@ -96,7 +96,8 @@ void TForm1::FormCreate(TObject*) {
   SetTop(0);
   hotKeys_.TakeIfFree(Handle());
   trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
-  trayIcon_.Add(Handle(), Application->DisplayTitle());
+  // Adding it waits for the shell's answer: that wait comes after the tint is shown.
+  Application->Queue([this] { trayIcon_.Add(Handle(), Application->DisplayTitle()); });
   FitToScreens();
   // An installer that closes the program to replace what it uses gives the tint back.
   RegisterRestartAfterUpdate();

@@ -29,7 +29,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     app.SetTitle(st::kTitleGb2312, st::kTitle);
     st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
     app.CreateForm(Form1);
-    app.CreateForm(Form3);
+    // Hidden until its first timer tick, 30 s on: its browser control need not hold
+    // up the tint.
+    app.CreateFormOnceShown(Form3);
     app.Run();
   } catch (...) {
     // A failure while a form is being loaded ends the start-up.

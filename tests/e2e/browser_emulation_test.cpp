@@ -40,7 +40,7 @@ class BrowserEmulationTest : public ::testing::Test {
   // The program is up with its media window's browser control made.
   static void WaitUntilUp(const Program& app) {
     ASSERT_NE(app.WaitForOverlay(), nullptr);
-    ASSERT_NE(app.WaitForWindow(L"TForm3"), nullptr);
+    ASSERT_NE(app.WaitForMediaWindow(), nullptr);
   }
 
   // The value and the program's record of it are both gone.

@@ -105,7 +105,7 @@ TEST_F(DpiTest, TheDialogTakesEachSuggestedRectangleWithItsFonts) {
 
 // The media window exists, hidden, from the start; its page fills it at every DPI.
 TEST_F(DpiTest, TheMediaWindowOpensAtItsMonitorsDpiAndTakesTheSuggestedRectangle) {
-  const HWND media = app_->WaitForWindow(L"TForm3");
+  const HWND media = app_->WaitForMediaWindow();
   ASSERT_NE(media, nullptr);
   const auto expectFilled = [&](int dpi) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " dpi");

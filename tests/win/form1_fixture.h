@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Unit1.h"
+#include "application.h"
 #include "settings_path.h"
 
 // The overlay form as the program makes it, which Form1 names while it lives.
@@ -18,6 +19,8 @@ class Form1Test : public testing::Test {
     form_ = std::make_unique<TForm1>();
     Form1 = form_.get();
     form_->AfterConstruction();
+    // What FormCreate queued runs at the program's first turn of its loop.
+    st::Application->ProcessMessages();
     return *form_;
   }
   void DestroyForm1() {

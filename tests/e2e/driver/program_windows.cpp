@@ -21,6 +21,15 @@ HWND Program::WaitForWindow(std::wstring_view className, Ms timeout) const {
   return found;
 }
 
+HWND Program::WaitForMediaWindow(Ms timeout) const {
+  HWND found = nullptr;
+  const auto ready = [&] {
+    found = FindWindowOfClass(L"TForm3");
+    return found && GetWindow(found, GW_CHILD);
+  };
+  return desktop::WaitUntil(ready, timeout) ? found : nullptr;
+}
+
 HWND Program::WaitForOverlay(Ms timeout) const {
   HWND found = nullptr;
   desktop::WaitUntil(
