@@ -89,7 +89,7 @@ void TForm1::CreateWnd() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  store_.LoadInto(settings_);
+  store_.LoadSettings(settings_);
   SetHideFromCapture(store_.HideFromCapture());
   otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
   SetLeft(0);

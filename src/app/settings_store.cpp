@@ -10,7 +10,7 @@ TSettingsStore::TSettingsStore(std::string_view section) : section_(section) {}
 
 std::wstring TSettingsStore::GetIniFileName() { return SettingsFilePath(); }
 
-void TSettingsStore::LoadInto(TOverlaySettings& settings) {
+void TSettingsStore::LoadSettings(TOverlaySettings& settings) {
   {
     TIniFile ini(GetIniFileName());
     const TColor stored = ini.ReadInteger(section_, kColorKey, kDefaultColor);

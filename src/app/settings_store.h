@@ -12,7 +12,7 @@ class TSettingsStore {
   explicit TSettingsStore(std::string_view section);
 
   // Applies the file's colour and opacity to the model, then follows it.
-  void LoadInto(TOverlaySettings& settings);
+  void LoadSettings(TOverlaySettings& settings);
   // The colour as the file stores it (with its offset), and the opacity.
   void Save(const TOverlaySettings& settings) const;
 
