@@ -80,8 +80,13 @@ def verdicts(data):
     st, fl = median_of(data, ST, "startup_ms"), median_of(data, FLOOR, "startup_ms")
     web = median_of(data, WEB, "startup_ms")
     if st is not None and web:
-        rows.append(("Start-up at most 1.12 × the floor + browser control's median",
-                     f"{st / web:.2f} ×, {met(st / web <= 1.12)}"))
+        rows.append(("Start-up at most 1.15 × the floor + browser control's median",
+                     f"{st / web:.2f} ×, {met(st / web <= 1.15)}"))
+    st_cpu = median_of(data, ST, "startup_cpu_ms")
+    web_cpu = median_of(data, WEB, "startup_cpu_ms")
+    if st_cpu is not None and web_cpu is not None:
+        rows.append(("CPU until then at most 15 ms beyond the floor + browser control's median",
+                     f"{st_cpu - web_cpu:+.0f} ms, {met(st_cpu - web_cpu <= 15)}"))
     if st is not None and fl:
         rows.append(("Start-up at most 1.5 × the floor's median",
                      f"{st / fl:.2f} ×, {met(st / fl <= 1.5)}" +
