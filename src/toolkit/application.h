@@ -39,21 +39,13 @@ class TApplication : public TWindowBase, public ErrorSink, public FormHost {
   // The first form created becomes the main form.
   template <class T>
   void CreateForm(T*& ref) {
-    auto form = std::make_unique<T>();
-    ref = form.get();
-    if (!mainForm_) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
-    ref->AfterConstruction();
+    Adopt(ref)->AfterConstruction();
   }
   // As CreateForm, but the form's OnCreate runs from the loop, once the main form has
   // been shown: for a hidden form whose making need not hold up the first sight.
   template <class T>
   void CreateFormOnceShown(T*& ref) {
-    auto form = std::make_unique<T>();
-    ref = form.get();
-    if (!mainForm_) mainForm_ = form.get();
-    forms_.push_back(std::move(form));
-    Queue([created = ref] { created->AfterConstruction(); });
+    Queue([created = Adopt(ref)] { created->AfterConstruction(); });
   }
 
   TForm* MainForm() const noexcept override { return mainForm_; }
@@ -99,6 +91,15 @@ class TApplication : public TWindowBase, public ErrorSink, public FormHost {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Constructs the form, stores it in ref and owns it; the first becomes the main form.
+  template <class T>
+  T* Adopt(T*& ref) {
+    auto form = std::make_unique<T>();
+    ref = form.get();
+    if (!mainForm_) mainForm_ = form.get();
+    forms_.push_back(std::move(form));
+    return ref;
+  }
   bool ProcessMessage(MSG& msg);
   void ApplyStartupShowState();
   void RunQueued();
