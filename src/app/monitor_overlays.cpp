@@ -18,9 +18,10 @@ BOOL CALLBACK AddMonitorArea(HMONITOR monitor, HDC, LPRECT, LPARAM lp) noexcept 
         info.cbSize = sizeof info;
         if (!GetMonitorInfoW(monitor, &info)) return TRUE;
         const bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        // The primary's overlay is the form's, which asks the shell for its own edges.
         reinterpret_cast<std::vector<MonitorArea>*>(lp)->push_back(
             {FromRECT(info.rcMonitor), FromRECT(info.rcWork), primary,
-             AutoHideEdgesOf(info.rcMonitor, primary)});
+             primary ? AutoHideEdges{} : AutoHideEdgesOf(info.rcMonitor, false)});
         return TRUE;
       },
       [] { return FALSE; });

@@ -29,6 +29,11 @@ constexpr ApiMinimum kTable[] = {
     {"dbghelp.dll", "SymSetOptions", kWindowsXP},
     {"dbghelp.dll", "SymInitializeW", kWindowsXP},
     {"dbghelp.dll", "SymCleanup", kWindowsXP},
+    // Only the settings dialog uses them: importing comctl32 would register its classes
+    // and load the visual styles before the tint could show.
+    {"comctl32.dll", "SetWindowSubclass", kWindowsXP},
+    {"comctl32.dll", "RemoveWindowSubclass", kWindowsXP},
+    {"comctl32.dll", "DefSubclassProc", kWindowsXP},
 
     // The C runtime of every Windows since 2000; MinGW-w64 programs link against it.
     {"msvcrt.dll", "*", kWindows2000},
@@ -260,10 +265,6 @@ constexpr ApiMinimum kTable[] = {
     {"advapi32.dll", "RegSetKeyValueW", kWindowsVista},
     {"advapi32.dll", "RegSetValueExW", kWindows2000},
 
-    {"comctl32.dll", "DefSubclassProc", kWindowsXP},
-    {"comctl32.dll", "RemoveWindowSubclass", kWindowsXP},
-    {"comctl32.dll", "SetWindowSubclass", kWindowsXP},
-
     {"shell32.dll", "SHAppBarMessage", kWindowsXP},
     {"shell32.dll", "ShellExecuteW", kWindowsXP},
     {"shell32.dll", "Shell_NotifyIconW", kWindowsXP},
@@ -285,7 +286,8 @@ constexpr bool RuntimeFunctionsLeadTheTable() {
       "RtlGetVersion",         "SetDefaultDllDirectories", "SetWindowDisplayAffinity",
       "ChangeWindowMessageFilterEx", "GetDpiForWindow",    "GetSystemMetricsForDpi",
       "GetDpiForMonitor",      "DwmSetWindowAttribute",    "MiniDumpWriteDump",
-      "SymSetOptions",         "SymInitializeW",           "SymCleanup"};
+      "SymSetOptions",         "SymInitializeW",           "SymCleanup",
+      "SetWindowSubclass",     "RemoveWindowSubclass",     "DefSubclassProc"};
   static_assert(std::size(names) == static_cast<std::size_t>(RuntimeFunction::Count));
   for (std::size_t i = 0; i < std::size(names); ++i) {
     if (kTable[i].function != names[i]) return false;

@@ -22,7 +22,8 @@ struct ApiMinimum {
 };
 
 // The functions the program looks up at run time instead of importing them, because a
-// supported Windows lacks them or a planted library must not be loaded in their place.
+// supported Windows lacks them, a planted library must not be loaded in their place, or
+// loading their library at start would hold up the tint.
 // Their entries lead the documented table, in this order.
 enum class RuntimeFunction {
   RtlGetVersion,
@@ -37,6 +38,9 @@ enum class RuntimeFunction {
   SymSetOptions,
   SymInitializeW,
   SymCleanup,
+  SetWindowSubclass,
+  RemoveWindowSubclass,
+  DefSubclassProc,
   Count
 };
 

@@ -8,6 +8,7 @@
 #include "exceptions.h"
 #include "form.h"
 #include "graphics.h"
+#include "running_windows.h"
 #include "spin_rules.h"
 #include "window_base.h"
 
@@ -18,6 +19,28 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr int kButtonsWidth96 = 15;
 constexpr wchar_t kButtonsClass[] = L"TSpinButtons";
+
+// comctl32's subclassing, looked up once rather than imported. By the first call the
+// edit's creation has loaded comctl32 (the manifest sends the class there), so this only
+// finds it.
+struct Subclassing {
+  using SetFn = decltype(&::SetWindowSubclass);
+  using RemoveFn = decltype(&::RemoveWindowSubclass);
+  using NextFn = decltype(&::DefSubclassProc);
+  SetFn set = RuntimeFunctionOf<SetFn>(pe::RuntimeFunction::SetWindowSubclass);
+  RemoveFn remove = RuntimeFunctionOf<RemoveFn>(pe::RuntimeFunction::RemoveWindowSubclass);
+  NextFn next = RuntimeFunctionOf<NextFn>(pe::RuntimeFunction::DefSubclassProc);
+  bool Complete() const { return set && remove && next; }
+};
+
+const Subclassing& Comctl32() {
+  static const Subclassing functions;
+  return functions;
+}
+
+LRESULT NextProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Comctl32().next(wnd, msg, wParam, lParam);
+}
 
 wchar_t UserDecimalSeparator() {
   wchar_t buf[8] = {};
@@ -160,8 +183,9 @@ void TSpinEdit::CreateHandle(HWND parent) {
       r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(*this))), GetModuleHandleW(nullptr),
       nullptr)));
-  Win32Check(SetWindowSubclass(edit_.get(), &TSpinEdit::EditProc, kSubclassId,
-                               reinterpret_cast<DWORD_PTR>(this)));
+  const Subclassing& comctl32 = Comctl32();
+  Win32Check(comctl32.Complete() && comctl32.set(edit_.get(), &TSpinEdit::EditProc, kSubclassId,
+                                                 reinterpret_cast<DWORD_PTR>(this)));
   ApplyFormFont(edit_.get(), Owner());
   buttons_ = std::make_unique<Buttons>(*this);
   buttons_->Create(edit_.get(), ReserveButtonsArea());
@@ -224,12 +248,12 @@ void TSpinEdit::Beep() { MessageBeep(0); }
 LRESULT CALLBACK TSpinEdit::EditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR self) noexcept {
   if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(wnd, &TSpinEdit::EditProc, kSubclassId);
-    return DefSubclassProc(wnd, msg, wParam, lParam);
+    Comctl32().remove(wnd, &TSpinEdit::EditProc, kSubclassId);
+    return NextProc(wnd, msg, wParam, lParam);
   }
   return Barrier(
       [&] { return reinterpret_cast<TSpinEdit*>(self)->EditMessage(wnd, msg, wParam, lParam); },
-      [&] { return DefSubclassProc(wnd, msg, wParam, lParam); });
+      [&] { return NextProc(wnd, msg, wParam, lParam); });
 }
 
 LRESULT TSpinEdit::EditMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -249,20 +273,20 @@ LRESULT TSpinEdit::EditMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (wParam == VK_RETURN) return 0;
       break;
     case WM_GETDLGCODE: {
-      LRESULT code = DefSubclassProc(wnd, msg, wParam, lParam);
+      LRESULT code = NextProc(wnd, msg, wParam, lParam);
       const auto* m = reinterpret_cast<const MSG*>(lParam);
       if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
       return code;
     }
     case WM_KILLFOCUS: {
-      const LRESULT result = DefSubclassProc(wnd, msg, wParam, lParam);
+      const LRESULT result = NextProc(wnd, msg, wParam, lParam);
       ExitField();
       return result;
     }
     default:
       break;
   }
-  return DefSubclassProc(wnd, msg, wParam, lParam);
+  return NextProc(wnd, msg, wParam, lParam);
 }
 
 }  // namespace st

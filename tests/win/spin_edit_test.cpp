@@ -35,6 +35,11 @@ class SpinEditTest : public OptionsFormTest {
   }
 };
 
+std::wstring ModuleFileName(HMODULE module) {
+  wchar_t path[MAX_PATH]{};
+  return std::wstring(path, GetModuleFileNameW(module, path, MAX_PATH));
+}
+
 wchar_t DecimalSeparator() {
   wchar_t buf[8] = {};
   return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 8) > 1 ? buf[0] : L'.';
@@ -48,6 +53,29 @@ TEST_F(SpinEditTest, StartsWithTheDescribedValueInsideItsBounds) {
   const LONG_PTR style = GetWindowLongPtrW(Edit(), GWL_STYLE);
   EXPECT_TRUE(style & WS_TABSTOP);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(Edit(), WM_GETFONT, 0, 0)), form().Font());
+}
+
+// Nothing imports the common controls: the manifest alone must give the dialog's standard
+// controls the classes of version 6, not user32's or version 5's.
+TEST_F(SpinEditTest, ItsControlsAreTheCommonControlsVersion6) {
+  for (HWND control : {Edit(), form().btnApply.WindowHandle()}) {
+    // The class's own procedure, not the subclass's: its module is the class's library.
+    HMODULE owner = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const wchar_t*>(GetClassLongPtrW(control, GCLP_WNDPROC)), &owner);
+    ASSERT_NE(owner, nullptr);
+    const std::wstring path = ModuleFileName(owner);
+    const std::size_t slash = path.find_last_of(L'\\');
+    ASSERT_NE(slash, std::wstring::npos) << Narrow(path);
+    const std::wstring folder = path.substr(0, slash), name = path.substr(slash + 1);
+    EXPECT_EQ(CompareStringOrdinal(name.c_str(), -1, L"comctl32.dll", -1, TRUE), CSTR_EQUAL)
+        << Narrow(path);
+    // Version 5 is the one in the system folder; version 6 is the side-by-side assembly's.
+    wchar_t system[MAX_PATH]{};
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_NE(CompareStringOrdinal(folder.c_str(), -1, system, -1, TRUE), CSTR_EQUAL)
+        << Narrow(path);
+  }
 }
 
 TEST_F(SpinEditTest, TypingTakesNumberCharactersAndRefusesTheRestWithABeep) {
