@@ -1,5 +1,5 @@
 # The native core under AddressSanitizer and UndefinedBehaviorSanitizer: its tests, and
-# the fuzz target. Both are built by Debian's clang; each has a build folder of its own.
+# the fuzz targets. Both are built by Debian's clang; each has a build folder of its own.
 # Needs common.sh sourced first.
 # shellcheck shell=bash
 
@@ -35,14 +35,16 @@ st_install_sanitizer_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 }
 
-# Configures a clang build in $1 with the extra cache settings that follow, and builds $2.
+# Configures a clang build in $1 with the extra cache settings that follow, and builds
+# the targets named in $2, separated by spaces.
 st_build_clang() {
-  local dir=$1 target=$2
+  local dir=$1 targets
+  read -r -a targets <<<"$2"
   shift 2
   st_install_sanitizer_deps || return 1
   cmake -S "$ST_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER="$ST_CLANG" -DCMAKE_CXX_COMPILER="$ST_CLANGXX" "$@" >/dev/null &&
-    cmake --build "$dir" -j"$(nproc 2>/dev/null || echo 2)" --target "$target"
+    cmake --build "$dir" -j"$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 }
 
 # The native core tests, built with both sanitizers.
@@ -56,7 +58,8 @@ st_test_sanitized() {
   env "${ST_SANITIZER_ENV[@]}" ctest --test-dir "$ST_BUILD/native-san" --output-on-failure
 }
 
-# The libFuzzer target for the settings value text and the settings path.
+# The libFuzzer targets: the settings value text and the settings path, and the quick
+# request's bytes and command line.
 st_build_fuzz() {
-  st_build_clang "$ST_BUILD/fuzz" settings_fuzz -DST_FUZZ=ON -DST_BUILD_TESTS=OFF
+  st_build_clang "$ST_BUILD/fuzz" "settings_fuzz quick_request_fuzz" -DST_FUZZ=ON -DST_BUILD_TESTS=OFF
 }
