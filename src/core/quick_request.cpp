@@ -114,7 +114,9 @@ std::wstring Message(std::wstring_view chinese, std::wstring_view english) {
   return message;
 }
 
-std::wstring InChineseQuotes(std::wstring_view text) { return L"“" + std::wstring(text) + L"”"; }
+std::wstring InChineseQuotes(std::wstring_view text) {
+  return L"“" + std::wstring(text) + L"”";
+}
 std::wstring InQuotes(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
 
 // A word's step, or the message that says what is wrong with it.
@@ -165,8 +167,9 @@ std::variant<QuickStep, std::wstring> ParseWord(const std::wstring& word) {
   }
   const auto cell = ParseColor(value);
   if (!cell) {
-    return Message(InChineseQuotes(word) + L"：颜色是 0 到 15 的格子编号，或下列 16 个名称之一。",
-                   InQuotes(word) + L": the color is a cell from 0 to 15, or one of the 16 names below.");
+    return Message(
+        InChineseQuotes(word) + L"：颜色是 0 到 15 的格子编号，或下列 16 个名称之一。",
+        InQuotes(word) + L": the color is a cell from 0 to 15, or one of the 16 names below.");
   }
   return QuickStep{QuickAction::Color, *cell};
 }

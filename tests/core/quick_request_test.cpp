@@ -31,7 +31,9 @@ std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), 
 
 std::wstring Upper(std::string_view ascii) {
   std::wstring upper;
-  for (const char c : ascii) upper += static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (const char c : ascii) {
+    upper += static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
   return upper;
 }
 
@@ -138,7 +140,8 @@ TEST(QuickCommandLine, EachOfTheSixteenNamesIsItsCell) {
     EXPECT_EQ(kGridColors[cell], n.shown) << word;
 
     // The same cell whatever the letter case, and by its number.
-    for (const std::wstring& other : {L"/color:" + Upper(n.name), L"/color:" + std::to_wstring(cell)}) {
+    const std::wstring others[] = {L"/color:" + Upper(n.name), L"/color:" + std::to_wstring(cell)};
+    for (const std::wstring& other : others) {
       EXPECT_EQ(ParseCommandLine(Words{other}).request, QuickRequest{Color(cell)}) << other;
     }
   }
@@ -170,7 +173,8 @@ TEST(QuickCommandLine, TheFirstBadWordIsNamedAndNothingIsRequested) {
       {{L"/colour:navy"}, L"/colour:navy", L"Unknown switch"},
       {{L"/ex"}, L"/ex", L"Unknown switch"},
       {{L"/H\x0130" L"DE"}, L"/H\x0130" L"DE", L"Unknown switch"},  // Turkish dotted capital I
-      {{L"/\xFF45\xFF58\xFF49\xFF54"}, L"/\xFF45\xFF58\xFF49\xFF54", L"Unknown switch"},  // fullwidth
+      // fullwidth letters
+      {{L"/\xFF45\xFF58\xFF49\xFF54"}, L"/\xFF45\xFF58\xFF49\xFF54", L"Unknown switch"},
       // a value where none is taken
       {{L"/darker:3"}, L"/darker:3", L"/darker takes no value"},
       {{L"-EXIT:"}, L"-EXIT:", L"/exit takes no value"},
@@ -279,7 +283,8 @@ TEST(QuickCommandLine, TheMessageSaysWhatIsAllowed) {
 TEST(QuickCommandLine, EveryErrorEndsWithTheSameList) {
   const Words bad[] = {{L""}, {L"x"}, {L"/x"}, {L"/exit:1"}, {L"/opacity"}, {L"/opacity:0"},
                        {L"/color:99"}, Words(kMaxQuickSteps + 1, L"/show")};
-  const std::vector<std::wstring> reference = Lines(ParseCommandLine(Words{L"/bogus"}).error->message);
+  const std::vector<std::wstring> reference =
+      Lines(ParseCommandLine(Words{L"/bogus"}).error->message);
   for (const Words& words : bad) {
     const auto parsed = ParseCommandLine(words);
     ASSERT_TRUE(parsed.error.has_value()) << Joined(words);
@@ -377,7 +382,8 @@ TEST(QuickRequestBytes, AnythingElseIsRefused) {
       {"a bad step after good ones", Message({{6, 0}, {1, 90}, {2, 16}})},
   };
   // 33 steps, each valid, with the count saying so.
-  Bytes tooMany = Message(kQuickRequestTag, 1, static_cast<std::uint16_t>(kMaxQuickSteps + 1), kNone);
+  Bytes tooMany =
+      Message(kQuickRequestTag, 1, static_cast<std::uint16_t>(kMaxQuickSteps + 1), kNone);
   for (std::size_t i = 0; i <= kMaxQuickSteps; ++i) tooMany.insert(tooMany.end(), {3, 0, 0, 0});
   refused.push_back({"count 33", tooMany});
   // The actions that take no value refuse any.

@@ -114,7 +114,11 @@ Words Respelled(const Words& words) {
     for (wchar_t& c : word) {
       if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     }
-    if (!word.empty() && (word[0] == L'/' || word[0] == L'-')) word[0] = word[0] == L'/' ? L'-' : L'/';
+    if (!word.empty() && word[0] == L'/') {
+      word[0] = L'-';
+    } else if (!word.empty() && word[0] == L'-') {
+      word[0] = L'/';
+    }
   }
   return respelled;
 }
