@@ -35,7 +35,9 @@ void TfrmOptions::CreateParams(TCreateParams& params) {
   params.wndParent = overlay_.ShownWindow();
 }
 
-void TfrmOptions::FormCreate(TObject*) {
+void TfrmOptions::FormCreate(TObject*) { ShowSettings(); }
+
+void TfrmOptions::ShowSettings() {
   const TOverlaySettings& settings = overlay_.Settings();
   cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(settings.Color()));
   seAlpha.SetValue(settings.Opacity());

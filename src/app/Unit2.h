@@ -20,6 +20,10 @@ class TfrmOptions : public st::TForm {
   st::TButton btnApply;
   st::TButton Button1;
 
+  // The overlay's colour and opacity as they are now, also after a change made while the
+  // dialog is open, by a quick key or a request from the command line.
+  void ShowSettings();
+
  protected:
   // Always above the tint, whatever window was active when it opened.
   void CreateParams(st::TCreateParams& params) override;

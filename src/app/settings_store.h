@@ -14,10 +14,25 @@ class TSettingsStore {
   // Applies the file's colour and opacity to the model, then follows it.
   void LoadSettings(TOverlaySettings& settings);
   // The colour as the file stores it (with its offset), and the opacity.
-  void Save(const TOverlaySettings& settings) const;
+  void Save(const TOverlaySettings& settings);
 
   bool HideFromCapture() const noexcept { return hideFromCapture_; }
   bool AllMonitors() const noexcept { return allMonitors_; }
+  bool QuickKeys() const noexcept { return quickKeys_; }
+
+  // While one lives, applies are not written but remembered; SaveUnsaved writes them.
+  class Deferral {
+   public:
+    explicit Deferral(TSettingsStore& store) : store_(store) { store_.deferring_ = true; }
+    ~Deferral() { store_.deferring_ = false; }
+    Deferral(const Deferral&) = delete;
+    Deferral& operator=(const Deferral&) = delete;
+
+   private:
+    TSettingsStore& store_;
+  };
+  bool HasUnsaved() const noexcept { return unsaved_; }
+  void SaveUnsaved(const TOverlaySettings& settings);
 
  private:
   static std::wstring GetIniFileName();
@@ -25,4 +40,7 @@ class TSettingsStore {
   std::string section_;
   bool hideFromCapture_ = true;
   bool allMonitors_ = true;
+  bool quickKeys_ = true;
+  bool deferring_ = false;
+  bool unsaved_ = false;
 };

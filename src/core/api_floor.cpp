@@ -112,6 +112,15 @@ constexpr ApiMinimum kTable[] = {
     {"kernel32.dll", "WaitForSingleObject", kWindowsXP},
     {"kernel32.dll", "WideCharToMultiByte", kWindows2000},
     {"kernel32.dll", "WritePrivateProfileStringW", kWindows2000},
+    // A refused command line is reported to the console that started the program.
+    {"kernel32.dll", "AttachConsole", kWindowsXP},
+    {"kernel32.dll", "FreeConsole", kWindows2000},
+    {"kernel32.dll", "GetFileType", kWindowsXP},
+    {"kernel32.dll", "GetStdHandle", kWindows2000},
+    {"kernel32.dll", "WriteConsoleW", kWindows2000},
+    // The oldest running copy is the one whose process started first.
+    {"kernel32.dll", "GetProcessTimes", kWindowsXP},
+    {"kernel32.dll", "lstrcmpW", kWindowsXP},
     // uninstall.exe's own, besides.
     {"kernel32.dll", "CopyFileW", kWindowsXP},
     {"kernel32.dll", "CreateDirectoryW", kWindowsXP},
@@ -228,6 +237,9 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "UnregisterHotKey", kWindows2000},
     {"user32.dll", "UpdateWindow", kWindows2000},
     {"user32.dll", "wsprintfW", kWindows2000},
+    {"user32.dll", "EnumWindows", kWindows2000},
+    {"user32.dll", "GetProcessWindowStation", kWindows2000},
+    {"user32.dll", "GetUserObjectInformationW", kWindows2000},
     // Never called: the manifest declares the DPI awareness. Listed so that an import
     // of one, newer than the floor, is named.
     {"user32.dll", "SetProcessDPIAware", kWindowsVista},
@@ -269,6 +281,7 @@ constexpr ApiMinimum kTable[] = {
     {"shell32.dll", "ShellExecuteW", kWindowsXP},
     {"shell32.dll", "Shell_NotifyIconW", kWindowsXP},
     {"shell32.dll", "ShellExecuteExW", kWindowsXP},
+    {"shell32.dll", "CommandLineToArgvW", kWindowsXP},
 
     {"ole32.dll", "CoCreateInstance", kWindows2000},
     {"ole32.dll", "CoInitialize", kWindows2000},

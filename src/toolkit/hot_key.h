@@ -30,6 +30,9 @@ class THotKey {
 
   // The atom, zero-extended, that WM_HOTKEY carries; 0 while this holder has none.
   std::uint32_t Id() const noexcept { return id_; }
+  const std::string& AtomName() const noexcept { return atomName_; }
+  // True while the system has the key registered to this holder.
+  bool Registered() const noexcept { return registered_; }
 
   // Another holder let the key go, or will when its process ends (wParam names it):
   // this one asks for it now, or then. True when msg said so.

@@ -29,6 +29,13 @@ void THotKeys::Press(WPARAM id) const {
   }
 }
 
+bool THotKeys::Holds(std::string_view atomName) const noexcept {
+  for (const Entry& e : entries_) {
+    if (e.key->AtomName() == atomName) return e.key->Registered();
+  }
+  return false;
+}
+
 UINT THotKeys::FreedMessage() const noexcept {
   return RegisterWindowMessageW(freedMessageName_.c_str());
 }

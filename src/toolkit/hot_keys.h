@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hot_key.h"
@@ -27,6 +28,8 @@ class THotKeys {
   // What WM_HOTKEY's identifier names: that key's press runs.
   void Press(WPARAM id) const;
   UINT FreedMessage() const noexcept;
+  // Whether the key of that atom is registered to this holder now.
+  bool Holds(std::string_view atomName) const noexcept;
 
  private:
   struct Entry {

@@ -57,6 +57,14 @@ using UniqueHbitmap = UniqueHandle<GdiTraits<HBITMAP>>;
 // A kernel object's handle that is null when there is none (a process, a thread).
 using UniqueKernelHandle = UniqueHandle<NullTraits<HANDLE, CloseHandle>>;
 
+// What CreateFile opens: INVALID_HANDLE_VALUE when there is none.
+struct FileTraits {
+  using pointer = HANDLE;
+  static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE h) { CloseHandle(h); }
+};
+using UniqueFileHandle = UniqueHandle<FileTraits>;
+
 // BeginPaint/EndPaint for the span of one WM_PAINT.
 class PaintDC {
  public:

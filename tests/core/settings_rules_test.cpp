@@ -116,6 +116,20 @@ TEST(Opacity, KeepsTheLowEightBits) {
   for (auto [in, out] : cases) EXPECT_EQ(OpacityFromInteger(in), out) << in;
 }
 
+// The quick keys step by 16 and stop at the dialog's bounds, never wrapping; an opacity
+// outside them (0 from a hand-edited file) steps back inside.
+TEST(Opacity, StepsBySixteenWithinOneTo255) {
+  const struct {
+    int from, steps, to;
+  } cases[] = {{127, 1, 143},  {127, 3, 175}, {127, -1, 111}, {240, 1, 255}, {255, 1, 255},
+               {250, -1, 234}, {17, -1, 1},   {16, -1, 1},    {1, -1, 1},    {1, 1, 17},
+               {0, 1, 16},     {0, -1, 1},    {255, -20, 1},  {1, 20, 255}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(StepOpacity(static_cast<std::uint8_t>(c.from), c.steps), c.to)
+        << c.from << " by " << c.steps;
+  }
+}
+
 // The hand-written switches go through the whole read rule: only a value that parses
 // to zero turns one off; a missing, empty or malformed value leaves it on.
 TEST(Switch, OnlyAParsedZeroTurnsItOff) {

@@ -38,8 +38,12 @@ Process::Process(const std::wstring& exe, const std::wstring& args, const StartO
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = *options.showState;
   }
+  if (options.errorOutput) {
+    si.dwFlags |= STARTF_USESTDHANDLES;
+    si.hStdError = options.errorOutput;
+  }
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, options.errorOutput != nullptr,
                       options.environment ? CREATE_UNICODE_ENVIRONMENT : 0,
                       const_cast<wchar_t*>(options.environment),
                       options.folder.empty() ? nullptr : options.folder.c_str(), &si, &pi)) {

@@ -14,6 +14,7 @@ struct StartOptions {
   std::wstring folder;                    // its working folder; empty: this program's
   std::optional<WORD> showState;          // passed on through STARTUPINFO
   const wchar_t* environment = nullptr;   // a Unicode environment block; null: this one's
+  HANDLE errorOutput = nullptr;           // inheritable; given to it as its standard error
 };
 
 // A program started and not waited for, so that a test can work it meanwhile; ended

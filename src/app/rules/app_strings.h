@@ -17,8 +17,16 @@ inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器
 inline constexpr std::wstring_view kProgramKey = L"Software\\Tarvelo\\ScreenTint";
 
 inline constexpr std::string_view kHotKeyAtomName = "ScreenHighMyHotKey";
+// The quick keys, each through an atom of its own like the settings key.
+inline constexpr std::string_view kDarkerHotKeyAtomName = "ScreenTintDarkerHotKey";
+inline constexpr std::string_view kLighterHotKeyAtomName = "ScreenTintLighterHotKey";
+inline constexpr std::string_view kToggleHotKeyAtomName = "ScreenTintToggleHotKey";
 // Broadcast by a copy that gives up the hotkey, so that another running copy takes it.
 inline constexpr std::wstring_view kHotKeyFreedMessageName = L"ScreenHighMyHotKeyFreed";
 inline constexpr unsigned kTrayCallbackMessage = 34748;
+// Asked of each running copy's overlay by a copy started with a request: a copy answers
+// kHoldsTheHotKey or kRunsWithoutTheHotKey; any other window answers 0.
+inline constexpr std::wstring_view kQuickRequestQueryName = L"ScreenTintQuickRequestQuery";
+inline constexpr long kRunsWithoutTheHotKey = 1, kHoldsTheHotKey = 2;
 
 }  // namespace st

@@ -16,12 +16,24 @@ inline constexpr char kAlphaKey[] = "AV";
 // one off, any other value or none at all leaves it on.
 inline constexpr char kAllMonitorsKey[] = "AllMonitors";
 inline constexpr char kHideFromCaptureKey[] = "HideFromCapture";
+// Zero: no darker, lighter or hide-and-show keys.
+inline constexpr char kQuickKeysKey[] = "QuickKeys";
 inline constexpr int kDefaultSwitch = 1;
 constexpr bool SwitchOn(std::int32_t value) { return value != 0; }
 
 // Opacity keeps only the low 8 bits of whatever integer it is given.
 constexpr std::uint8_t OpacityFromInteger(std::int64_t value) {
   return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// A darker or lighter step: 16 either way, kept to 1..255, the opacities the dialog takes.
+inline constexpr int kOpacityStep = 16;
+inline constexpr int kMinOpacity = 1, kMaxOpacity = 255;
+constexpr std::uint8_t StepOpacity(std::uint8_t opacity, int steps) {
+  const long long stepped = static_cast<long long>(opacity) + static_cast<long long>(steps) * kOpacityStep;
+  return static_cast<std::uint8_t>(stepped < kMinOpacity ? kMinOpacity
+                                   : stepped > kMaxOpacity ? kMaxOpacity
+                                                           : stepped);
 }
 
 // Wrapping arithmetic: white + 10 carries into the top byte, which is intended.

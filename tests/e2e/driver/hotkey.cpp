@@ -13,12 +13,14 @@ namespace e2e::hotkey {
 ATOM Atom() { return GlobalFindAtomA("ScreenHighMyHotKey"); }
 
 void ForgetAtomOfKilledCopies() {
-  const std::string name("ScreenHighMyHotKey");
-  // A reference count has no upper bound worth trusting: stop if deleting does nothing.
-  for (int i = 0; i < 1000; ++i) {
-    const ATOM atom = GlobalFindAtomA(name.c_str());
-    if (!atom) return;
-    GlobalDeleteAtom(atom);
+  for (const char* name : {"ScreenHighMyHotKey", "ScreenTintDarkerHotKey", "ScreenTintLighterHotKey",
+                           "ScreenTintToggleHotKey"}) {
+    // A reference count has no upper bound worth trusting: stop if deleting does nothing.
+    for (int i = 0; i < 1000; ++i) {
+      const ATOM atom = GlobalFindAtomA(name);
+      if (!atom) break;
+      GlobalDeleteAtom(atom);
+    }
   }
 }
 

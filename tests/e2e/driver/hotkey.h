@@ -10,7 +10,7 @@ namespace hotkey {
 
 // The atom, 0 while no copy holds it.
 ATOM Atom();
-// Gives back every reference to the atom. A killed copy leaves its reference for good,
+// Gives back every reference to the atom, and to the quick keys' atoms. A killed copy leaves its reference for good,
 // as any program that dies unseen does; a test that kills one calls this once no copy
 // runs, so that the tests after it start from a free atom.
 void ForgetAtomOfKilledCopies();

@@ -86,7 +86,8 @@ void Program::Start(const LaunchOptions& options) {
   desktop::StartOptions start{.folder = folder_};
   if (options.useShowState) start.showState = options.showState;
   if (!environment.empty()) start.environment = environment.data();
-  process_.emplace(ExePath(), L"", start);
+  start.errorOutput = options.errorOutput;
+  process_.emplace(ExePath(), options.arguments, start);
 }
 
 Program::~Program() {

@@ -41,6 +41,8 @@ struct LaunchOptions {
   std::vector<std::wstring> besideIt;  // files copied into the program's folder first
   // Wine traces the program's calls to those named by a WineRelayInclude.
   bool traceCalls = false;
+  std::wstring arguments;          // after the program's path
+  HANDLE errorOutput = nullptr;    // inheritable: its standard error
 };
 
 // One traced call: its function and its arguments as numbers.
