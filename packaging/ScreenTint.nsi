@@ -1,6 +1,8 @@
 ﻿; The per-user installer of ScreenTint, built by scripts/release with makensis:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
-;            -DUNINSTALL_FRONT=... -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
+;            -DSIDE_IMAGE=... -DUNINSTALL_FRONT=... -DOUTFILE=... [-DSIGN_COMMAND=...]
+;            ScreenTint.nsi
+; SIDE_IMAGE is the welcome and finish pages' bitmap, packaging/make_side_image.py's.
 ; The uninstaller written here is the wizard, uninstall-wizard.exe; the uninstall.exe
 ; installed beside it (src/uninstaller) runs it and returns once it has finished.
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
@@ -67,6 +69,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_IMAGE}"
+; No uninstaller page shows it yet; set so that one added later is not the generic one.
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SIDE_IMAGE}"
 !define MUI_ABORTWARNING
 
 Var Autostart
