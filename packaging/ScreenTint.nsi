@@ -1,6 +1,8 @@
 ﻿; The per-user installer of ScreenTint, built by scripts/release with makensis:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DARCH=x86|x64 -DEXE=... -DICON=...
-;            -DUNINSTALL_FRONT=... -DOUTFILE=... [-DSIGN_COMMAND=...] ScreenTint.nsi
+;            -DSIDE_IMAGE=... -DUNINSTALL_FRONT=... -DOUTFILE=... [-DSIGN_COMMAND=...]
+;            ScreenTint.nsi
+; SIDE_IMAGE is the welcome and finish pages' bitmap, packaging/make_side_image.py's.
 ; The uninstaller written here is the wizard, uninstall-wizard.exe; the uninstall.exe
 ; installed beside it (src/uninstaller) runs it and returns once it has finished.
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
@@ -67,6 +69,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_IMAGE}"
+; No uninstaller page shows it yet; set so that one added later is not the generic one.
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SIDE_IMAGE}"
 !define MUI_ABORTWARNING
 
 Var Autostart
@@ -82,9 +87,17 @@ Var MadeProgram
 Var MadeUninstaller
 Var MadeWizard
 
+; The generic welcome text asks to close other programs and speaks of rebooting: neither
+; applies to this per-user installation, which closes a running ScreenTint itself.
+!define MUI_WELCOMEPAGE_TITLE "$(WelcomeTitle)"
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 Page custom AutostartPageShow AutostartPageLeave
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
+; The keys' list needs more lines than the page gives beside a check box.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN "$INSTDIR\ScreenTint.exe"
 !insertmacro MUI_PAGE_FINISH
 
@@ -96,6 +109,14 @@ UninstPage custom un.RemoveSettingsPageShow un.RemoveSettingsPageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+LangString WelcomeTitle ${LANG_ENGLISH} "ScreenTint dims and tints your screen"
+LangString WelcomeTitle ${LANG_SIMPCHINESE} "ScreenTint：调暗屏幕，调节色彩"
+LangString WelcomeText ${LANG_ENGLISH} "ScreenTint lays a colour at the opacity you choose over your screen; mouse clicks pass through it to the windows beneath.$\r$\n$\r$\nIt is installed for you alone, without administrator rights, into:$\r$\n$INSTDIR$\r$\n$\r$\nIf ScreenTint is running from that folder, Setup closes it before replacing it, and keeps your settings. The last page offers to start it again.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_SIMPCHINESE} "ScreenTint 用您选择的颜色和不透明度覆盖屏幕；鼠标点击会穿过它落到下面的窗口。$\r$\n$\r$\n它只为您自己安装，无需管理员权限，安装到：$\r$\n$INSTDIR$\r$\n$\r$\n如果 ScreenTint 正从该文件夹运行，安装程序会先将其关闭再替换，并保留您的设置。最后一页可以重新启动它。$\r$\n$\r$\n单击“下一步”继续。"
+LangString FinishTitle ${LANG_ENGLISH} "ScreenTint is installed"
+LangString FinishTitle ${LANG_SIMPCHINESE} "ScreenTint 已安装"
+LangString FinishText ${LANG_ENGLISH} "Its icon is in the notification area: right-click it for the menu, double-click it to hide or show the tint.$\r$\n$\r$\nCtrl+Alt+R: settings$\r$\nCtrl+Alt+PageUp: darker$\r$\nCtrl+Alt+PageDown: lighter$\r$\nCtrl+Alt+T: hide or show the tint"
+LangString FinishText ${LANG_SIMPCHINESE} "它的图标位于通知区域：右键单击打开菜单，双击显示或隐藏色彩层。$\r$\n$\r$\nCtrl+Alt+R：打开设置$\r$\nCtrl+Alt+PageUp：调暗$\r$\nCtrl+Alt+PageDown：调亮$\r$\nCtrl+Alt+T：隐藏或显示色彩层"
 LangString AutostartTitle ${LANG_ENGLISH} "Start with Windows"
 LangString AutostartTitle ${LANG_SIMPCHINESE} "随 Windows 启动"
 LangString AutostartSubtitle ${LANG_ENGLISH} "Choose whether ScreenTint starts when you sign in."

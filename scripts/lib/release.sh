@@ -67,13 +67,16 @@ st_release_pack() {
     mkdir -p "$stage" || return 1
     cp "$exe" "$stage/ScreenTint.exe"
     cp "$ST_BUILD/$arch/src/app/mainicon.ico" "$stage/ScreenTint.ico"
+    python3 "$ST_ROOT/packaging/make_side_image.py" "$stage/ScreenTint.ico" "$stage/wizard-side.bmp" ||
+      return 1
     sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" -e 's/$/\r/' \
         "$ST_ROOT/packaging/README.txt" >"$stage/README.txt"
     if [ "$mode" != none ]; then
       "$ST_ROOT/scripts/lib/sign-file" "$stage/ScreenTint.exe" || return 1
     fi
     # What goes into the packages carries the commit's time, not the build's.
-    touch -h -d "@$epoch" "$stage/ScreenTint.exe" "$stage/README.txt" "$stage/ScreenTint.ico"
+    touch -h -d "@$epoch" "$stage/ScreenTint.exe" "$stage/README.txt" "$stage/ScreenTint.ico" \
+          "$stage/wizard-side.bmp"
 
     zip="$out/ScreenTint-$version-$arch.zip"
     python3 "$ST_ROOT/packaging/make_zip.py" "$zip" \
@@ -93,6 +96,7 @@ st_release_pack() {
       sign_args=("-DSIGN_COMMAND=\"$ST_ROOT/scripts/lib/sign-file\" --copy \"$stage/uninstall-wizard.exe\"")
     makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DARCH="$arch" \
       -DEXE="$stage/ScreenTint.exe" -DICON="$stage/ScreenTint.ico" -DOUTFILE="$setup" \
+      -DSIDE_IMAGE="$stage/wizard-side.bmp" \
       -DUNINSTALL_FRONT="$stage/uninstall.exe" \
       "${sign_args[@]}" "$ST_ROOT/packaging/ScreenTint.nsi" >"$stage/makensis.log" 2>&1 ||
       { cat "$stage/makensis.log" >&2; return 1; }

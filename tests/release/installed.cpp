@@ -41,6 +41,7 @@ std::wstring Lower(std::wstring s) {
 std::wstring SetupPath() { return WindowsPath(ST_SETUP); }
 std::wstring ReleasedProgram() { return WindowsPath(ST_RELEASED_PROGRAM); }
 std::wstring ReleasedUninstaller() { return WindowsPath(ST_RELEASED_UNINSTALLER); }
+std::wstring SideImage() { return WindowsPath(ST_SIDE_IMAGE); }
 std::wstring OlderProgram() { return WindowsPath(ST_OLDER_PROGRAM); }
 std::wstring Version() { return FromUtf8(ST_VERSION); }
 std::wstring BuildPath(const char* path) { return WindowsPath(path); }

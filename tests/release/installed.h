@@ -25,6 +25,7 @@ using desktop::WriteFileBytes;
 std::wstring SetupPath();        // this architecture's installer
 std::wstring ReleasedProgram();  // the executable the installer and zip carry
 std::wstring ReleasedUninstaller();  // the uninstall.exe the installer carries
+std::wstring SideImage();        // the welcome and finish pages' bitmap the installer carries
 std::wstring OlderProgram();     // another build, standing in for an older release
 std::wstring Version();          // the project's version, "1.0.0"
 // A path the build names (Wine's Z: path, in UTF-8, with either slash), for Windows.

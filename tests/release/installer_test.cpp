@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <iterator>
 #include <ostream>
 
@@ -192,6 +193,112 @@ TEST_F(Installer, TheWizardAsksAboutStartAtSignInAndRunsTheProgramAtTheEnd) {
   EXPECT_TRUE(desktop::WaitUntil(
       [] { return desktop::ProcessesRunningFrom(InstallDir()).size() == 1; }, 30s))
       << "the finish page did not start the program";
+}
+
+// What the installer's own pages say, in each language it speaks: it takes the user's
+// interface language, and English where it has no words for that one.
+struct PageWords {
+  const char* language;
+  LANGID id;
+  const wchar_t* caption;
+  const wchar_t* next;
+  const wchar_t* autostart;
+  const wchar_t* run;
+  const wchar_t* welcomeTitle;
+  std::vector<std::wstring> welcome;  // phrases of its text; the install folder too
+  const wchar_t* finishTitle;
+  std::vector<std::wstring> finish;
+  // The Modern UI's generic words, which neither page may say.
+  std::vector<std::wstring> generic;
+};
+
+const PageWords kPageWords[] = {
+    {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"ScreenTint Setup", L"&Next >",
+     L"&Start ScreenTint when I sign in", L"&Run ScreenTint",
+     L"ScreenTint dims and tints your screen",
+     {L"mouse clicks pass through it", L"installed for you alone, without administrator rights",
+      L"Setup closes it before replacing it"},
+     L"ScreenTint is installed",
+     {L"notification area", L"Ctrl+Alt+R: settings", L"Ctrl+Alt+PageUp: darker",
+      L"Ctrl+Alt+PageDown: lighter", L"Ctrl+Alt+T: hide or show the tint"},
+     {L"close all other applications", L"reboot", L"has been installed on your computer"}},
+    {"Simplified Chinese", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), L"ScreenTint 安装",
+     L"下一步(&N) >", L"登录时启动 ScreenTint(&S)", L"运行 ScreenTint(&R)",
+     L"ScreenTint：调暗屏幕，调节色彩",
+     {L"鼠标点击会穿过它", L"只为您自己安装，无需管理员权限", L"安装程序会先将其关闭再替换"},
+     L"ScreenTint 已安装",
+     {L"通知区域", L"Ctrl+Alt+R：打开设置", L"Ctrl+Alt+PageUp：调暗", L"Ctrl+Alt+PageDown：调亮",
+      L"Ctrl+Alt+T：隐藏或显示色彩层"},
+     {L"关闭其他所有应用程序", L"重新启动计算机", L"已经成功安装到本机"}},
+};
+
+const PageWords& WordsOfThisSystem() {
+  for (const PageWords& words : kPageWords) {
+    if (words.id == GetUserDefaultUILanguage()) return words;
+  }
+  return kPageWords[0];
+}
+
+// The welcome page and the finish page say what ScreenTint is and how to reach it, in the
+// language the wizard runs in, beside the image drawn from its icon. The ctest entry that
+// sets a language names it in ST_UI_LANGUAGE, so that a setting Wine ignored cannot pass
+// as the English run.
+TEST_F(Installer, TheWelcomeAndFinishPagesSpeakOfScreenTintBesideItsIcon) {
+  wchar_t wanted[16] = {};
+  if (GetEnvironmentVariableW(L"ST_UI_LANGUAGE", wanted, 16) > 0) {
+    ASSERT_EQ(GetUserDefaultUILanguage(), std::wcstoul(wanted, nullptr, 16))
+        << "the user's interface language is not the one this run asks for";
+  }
+  const PageWords& words = WordsOfThisSystem();
+  SCOPED_TRACE(words.language);
+  const auto made = ReadBitmap(SideImage());
+  ASSERT_TRUE(made.has_value()) << "no 24-bit side image at " << desktop::Printable(SideImage());
+
+  const Process setup(SetupPath());
+  const HWND wizard = WaitForWizard(words.caption, 60s);
+  ASSERT_TRUE(wizard) << "no installer window";
+  const auto expectPage = [&](const char* page, const wchar_t* title,
+                              const std::vector<std::wstring>& phrases) {
+    EXPECT_TRUE(ControlWithText(wizard, title))
+        << page << ": not its title; the wizard shows " << DescribePage(wizard);
+    for (const std::wstring& phrase : phrases) {
+      EXPECT_TRUE(ControlContaining(wizard, phrase))
+          << page << ": no \"" << desktop::Printable(phrase) << "\"; the wizard shows "
+          << DescribePage(wizard);
+    }
+    for (const std::wstring& phrase : words.generic) {
+      EXPECT_FALSE(ControlContaining(wizard, phrase))
+          << page << " says the generic \"" << desktop::Printable(phrase) << "\"";
+    }
+    const HWND image = PageImage(wizard);
+    ASSERT_TRUE(image) << page << ": no image";
+    SetForegroundWindow(wizard);
+    // Read again until the page has been painted.
+    std::string difference;
+    desktop::WaitUntil([&] { return (difference = ShownImageDifference(image, *made)).empty(); }, 10s);
+    EXPECT_EQ(difference, "") << page << ": the image is not the side image made from the icon";
+  };
+
+  ASSERT_TRUE(WaitForControl(wizard, words.welcomeTitle, 60s))
+      << "no welcome page of its own; the wizard shows " << DescribePage(wizard);
+  std::vector<std::wstring> welcome = words.welcome;
+  welcome.push_back(InstallDir());
+  expectPage("the welcome page", words.welcomeTitle, welcome);
+
+  ASSERT_TRUE(AdvanceUntil(wizard, words.autostart, words.next))
+      << "no start-at-sign-in page; the wizard shows " << DescribePage(wizard);
+  Press(WizardButton(wizard));  // Install
+  const HWND run = WaitForControl(wizard, words.run, 300s);
+  ASSERT_TRUE(run) << "no finish page; the wizard shows " << DescribePage(wizard);
+  expectPage("the finish page", words.finishTitle, words.finish);
+
+  Press(run);
+  ASSERT_FALSE(IsTicked(run));
+  Press(WizardButton(wizard));  // Finish
+  const auto code = setup.Wait(30s);
+  ASSERT_TRUE(code.has_value()) << "the wizard did not end; it shows " << DescribePage(wizard);
+  EXPECT_EQ(*code, 0u);
+  ExpectInstalled();
 }
 
 TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {

@@ -36,6 +36,12 @@ if ! cmp -s "$first/SHA256SUMS" "$work/dist/SHA256SUMS"; then
   echo "FAIL: the two builds differ (if the sources changed since $first was packed, pack it again)"
   status=1
 fi
+# Drawn at packing time and packed compressed: compared on its own as well, so that a
+# drawing that is not reproducible is named.
+for arch in x86 x64; do
+  cmp -s "$ST_BUILD/release/$arch/wizard-side.bmp" "$work/build/release/$arch/wizard-side.bmp" ||
+    { echo "FAIL: the $arch installer's side image differs between the two builds"; status=1; }
+done
 v=$(st_version)
 expected=$(printf 'ScreenTint-%s\n' "$v-x64-setup.exe" "$v-x64.zip" "$v-x86-setup.exe" "$v-x86.zip" | sort)
 listed=$(awk '{print $2}' "$first/SHA256SUMS" | sort)
