@@ -29,6 +29,12 @@ constexpr UINT_PTR kStepSaveTimer = 0x51534156;
 // A few writes a second at most while the quick keys are held down.
 constexpr std::chrono::milliseconds kStepSaveInterval(250);
 
+// The system's own count: the C++ clocks would bring in the threads library's timing
+// code and its imports for one reading.
+SaveThrottle::Clock::time_point Now() {
+  return SaveThrottle::Clock::time_point(std::chrono::milliseconds(GetTickCount64()));
+}
+
 }  // namespace
 
 TForm1::TForm1()
@@ -153,7 +159,7 @@ void TForm1::StepOpacityBy(int steps) {
 }
 
 void TForm1::SaveStepsWhenDue() {
-  const auto now = SaveThrottle::Clock::now();
+  const auto now = Now();
   const auto wait = stepSaves_.Changed(now);
   if (wait.count() == 0) {
     KillTimer(WindowHandle(), kStepSaveTimer);
@@ -323,7 +329,7 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       KillTimer(WindowHandle(), kStepSaveTimer);
       stepSaveDue_ = false;
       store_.SaveUnsaved(settings_);
-      stepSaves_.Written(SaveThrottle::Clock::now());
+      stepSaves_.Written(Now());
       return true;
     case WM_CLOSE:
       // Test variants die here, to prove what a crash leaves behind: on a thread of its

@@ -118,6 +118,7 @@ constexpr ApiMinimum kTable[] = {
     {"kernel32.dll", "GetFileType", kWindowsXP},
     {"kernel32.dll", "GetStdHandle", kWindows2000},
     {"kernel32.dll", "WriteConsoleW", kWindows2000},
+    {"kernel32.dll", "WriteFile", kWindowsXP},
     // The oldest running copy is the one whose process started first.
     {"kernel32.dll", "GetProcessTimes", kWindowsXP},
     {"kernel32.dll", "lstrcmpW", kWindowsXP},

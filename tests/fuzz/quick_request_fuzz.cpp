@@ -10,15 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "quick_request.h"
-
-#define ST_FUZZ_CHECK(cond)                                                             \
-  do {                                                                                  \
-    if (!(cond)) {                                                                      \
-      std::fprintf(stderr, "property failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      std::abort();                                                                     \
-    }                                                                                   \
-  } while (0)
 
 namespace {
 
