@@ -1,14 +1,11 @@
 #include "Unit1.h"
 
-#include <windows.h>
-
 #include "Unit2.h"
 #include "Unit3.h"
 #include "app_bar.h"
 #include "app_strings.h"
 #include "application.h"
 #include "browser_emulation.h"
-#include "color_grid_rules.h"
 #include "crash_reporter.h"
 #include "fault_injection.h"
 #include "geometry.h"
@@ -22,21 +19,6 @@ using namespace st;
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// The tray icon's retry timer on this window is 1.
-constexpr UINT_PTR kStepSaveTimer = 0x51534156;
-// A few writes a second at most while the quick keys are held down.
-constexpr std::chrono::milliseconds kStepSaveInterval(250);
-
-// The system's own count: the C++ clocks would bring in the threads library's timing
-// code and its imports for one reading.
-SaveThrottle::Clock::time_point Now() {
-  return SaveThrottle::Clock::time_point(std::chrono::milliseconds(GetTickCount64()));
-}
-
-}  // namespace
-
 TForm1::TForm1()
     : TOverlayWindow(L"TForm1", desc::kForm1),
       pmTrayIcon(*this, desc::kForm1.Find("pmTrayIcon")),
@@ -49,8 +31,11 @@ TForm1::TForm1()
       store_(kTitleGb2312),
       trayIcon_(kTrayCallbackMessage),
       hotKeys_(std::wstring(kHotKeyFreedMessageName)),
-      quickRequestQuery_(RegisterWindowMessageW(std::wstring(kQuickRequestQueryName).c_str())),
-      stepSaves_(kStepSaveInterval) {
+      quick_(*this, store_,
+             {.window = [this] { return WindowHandle(); },
+              .holdsSettingsKey = [this] { return hotKeys_.Holds(kHotKeyAtomName); },
+              .toggle = [this] { TrayIconDblClick(); },
+              .close = [this] { Close(); }}) {
   hotKeys_.Add(std::string(kHotKeyAtomName), MOD_ALT | MOD_CONTROL, 'R',
                [this] { ShowSettingsDialog(*this); });
   // The overlays first, so that a save that fails leaves them showing what was applied.
@@ -88,23 +73,13 @@ void TForm1::GiveBackWhatOutlivesTheProcess() noexcept {
 }
 
 void TForm1::SessionEnding() noexcept {
-  // No box can be answered now: a save that fails is given up.
-  try {
-    store_.SaveUnsaved(settings_);
-  } catch (...) {
-  }
+  quick_.SaveWaitingStep(TQuickControl::IfItFails::GiveUp);
   GiveBackWhatOutlivesTheProcess();
 }
 
 void TForm1::FormDestroy(TObject*) {
   otherMonitors_.Clear();
-  // The last quick step is kept whatever the throttle was waiting for.
-  KillTimer(WindowHandle(), kStepSaveTimer);
-  try {
-    store_.SaveUnsaved(settings_);
-  } catch (...) {
-    Application->HandleException(std::current_exception());
-  }
+  quick_.SaveWaitingStep(TQuickControl::IfItFails::Report);
   GiveBackWhatOutlivesTheProcess();
   SetFatalCleanup(nullptr);
   SetFatalCleanupWindow(nullptr);
@@ -122,14 +97,7 @@ void TForm1::CreateWnd() {
 
 void TForm1::FormCreate(TObject*) {
   store_.LoadSettings(settings_);
-  if (store_.QuickKeys()) {
-    hotKeys_.Add(std::string(kDarkerHotKeyAtomName), MOD_ALT | MOD_CONTROL, VK_PRIOR,
-                 [this] { StepOpacityBy(1); });
-    hotKeys_.Add(std::string(kLighterHotKeyAtomName), MOD_ALT | MOD_CONTROL, VK_NEXT,
-                 [this] { StepOpacityBy(-1); });
-    hotKeys_.Add(std::string(kToggleHotKeyAtomName), MOD_ALT | MOD_CONTROL, 'T',
-                 [this] { TrayIconDblClick(); });
-  }
+  if (store_.QuickKeys()) quick_.AddKeysTo(hotKeys_);
   SetHideFromCapture(store_.HideFromCapture());
   otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
   SetLeft(0);
@@ -147,88 +115,6 @@ void TForm1::ShowSettings() {
   const TColor paint = OverlayPaintColorOfPicked(settings_.Color());
   Tint(paint, settings_.Opacity());
   otherMonitors_.Tint(paint, settings_.Opacity());
-}
-
-void TForm1::StepOpacityBy(int steps) {
-  {
-    TSettingsStore::Deferral deferral(store_);
-    settings_.Apply(settings_.Color(), StepOpacity(settings_.Opacity(), steps));
-  }
-  ShowAppliedElsewhere();
-  SaveStepsWhenDue();
-}
-
-void TForm1::SaveStepsWhenDue() {
-  const auto now = Now();
-  const auto wait = stepSaves_.Changed(now);
-  if (wait.count() == 0) {
-    KillTimer(WindowHandle(), kStepSaveTimer);
-    stepSaveDue_ = false;
-    store_.SaveUnsaved(settings_);
-    stepSaves_.Written(now);
-  } else if (!stepSaveDue_) {
-    stepSaveDue_ = SetTimer(WindowHandle(), kStepSaveTimer, static_cast<UINT>(wait.count()), nullptr) != 0;
-    // Without a timer the step is written now rather than risk losing it.
-    if (!stepSaveDue_) {
-      store_.SaveUnsaved(settings_);
-      stepSaves_.Written(now);
-    }
-  }
-}
-
-void TForm1::ShowAppliedElsewhere() {
-  if (frmOptions) frmOptions->ShowSettings();
-  // Where the overlay already is, moving it again would only churn the window system.
-  if (WindowState() == TWindowState::wsMinimized) BringBack();
-}
-
-void TForm1::ApplyQuickRequest(const QuickRequest& request) {
-  TColor color = settings_.Color();
-  std::uint8_t opacity = settings_.Opacity();
-  bool applies = false;
-  for (const QuickStep& step : request) {
-    switch (step.action) {
-      case QuickAction::Opacity:
-        opacity = OpacityFromInteger(step.value);
-        applies = true;
-        break;
-      case QuickAction::Color:
-        if (step.value < kGridColors.size()) color = kGridColors[step.value];
-        applies = true;
-        break;
-      case QuickAction::Darker:
-      case QuickAction::Lighter:
-        opacity = StepOpacity(opacity, step.action == QuickAction::Darker ? 1 : -1);
-        applies = true;
-        break;
-      default:
-        break;
-    }
-  }
-  // One apply, one write, however many values the request named.
-  if (applies) {
-    settings_.Apply(color, opacity);
-    ShowAppliedElsewhere();
-  }
-  bool exit = false;
-  for (const QuickStep& step : request) {
-    const bool shown = IsWindowVisible(WindowHandle()) != FALSE;
-    if (step.action == QuickAction::Toggle || (step.action == QuickAction::Show && !shown) ||
-        (step.action == QuickAction::Hide && shown)) {
-      TrayIconDblClick();
-    }
-    exit = exit || step.action == QuickAction::Exit;
-  }
-  // As the tray menu's exit, and never inside the loop of whatever is open.
-  if (exit) Application->Queue([this] { Close(); });
-}
-
-bool TForm1::ReceiveQuickRequest(const COPYDATASTRUCT& data) {
-  if (data.dwData != kQuickRequestTag) return false;
-  const auto request = DecodeQuickRequest(data.lpData, data.cbData);
-  if (!request) return false;
-  ApplyQuickRequest(*request);
-  return true;
 }
 
 TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
@@ -313,24 +199,10 @@ void TForm1::TrayIconDblClick() noexcept {
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   if (HandleFatalCleanupRequest(msg) || hotKeys_.HandleMessage(WindowHandle(), msg, wParam) ||
-      trayIcon_.HandleMessage(msg, wParam, lParam)) {
-    return true;
-  }
-  if (quickRequestQuery_ != 0 && msg == quickRequestQuery_) {
-    result = hotKeys_.Holds(kHotKeyAtomName) ? kHoldsTheHotKey : kRunsWithoutTheHotKey;
+      trayIcon_.HandleMessage(msg, wParam, lParam) || quick_.HandleMessage(msg, wParam, lParam, result)) {
     return true;
   }
   switch (msg) {
-    case WM_COPYDATA:
-      result = lParam && ReceiveQuickRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-      return true;
-    case WM_TIMER:
-      if (wParam != kStepSaveTimer) return false;
-      KillTimer(WindowHandle(), kStepSaveTimer);
-      stepSaveDue_ = false;
-      store_.SaveUnsaved(settings_);
-      stepSaves_.Written(Now());
-      return true;
     case WM_CLOSE:
       // Test variants die here, to prove what a crash leaves behind: on a thread of its
       // own while this one waits for it, or while this one carries on.

@@ -6,8 +6,7 @@
 #include "overlay_settings.h"
 #include "overlay_window.h"
 #include "popup_menu.h"
-#include "quick_request.h"
-#include "save_throttle.h"
+#include "quick_control.h"
 #include "settings_store.h"
 #include "timer.h"
 #include "tinted_overlay.h"
@@ -29,7 +28,7 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
   void SaveSettings() { store_.Save(settings_); }
   // A request from the command line, this copy's or another's: its colour and opacity
   // are applied as the dialog's apply would, then it hides, shows or ends the program.
-  void ApplyQuickRequest(const st::QuickRequest& request);
+  void ApplyQuickRequest(const st::QuickRequest& request) { quick_.Apply(request); }
   // The image the tray icon shows: the application icon's small size for the DPI.
   HICON TrayIconImage() const noexcept { return trayIcon_.Image(); }
 
@@ -72,13 +71,6 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
   void FitToScreens();
   // What the model holds, on every monitor.
   void ShowSettings();
-  // Darker (positive) or lighter by quick-key steps; written a few times a second at most.
-  void StepOpacityBy(int steps);
-  void SaveStepsWhenDue();
-  // After an apply from outside the dialog: an open dialog shows it, a minimised tint
-  // comes back.
-  void ShowAppliedElsewhere();
-  bool ReceiveQuickRequest(const COPYDATASTRUCT& data);
   // The tray icon, the hotkey with its atom reference and the browser-emulation value:
   // what outlives a process that ends without destroying its forms. Given back once,
   // whichever way the program ends.
@@ -90,9 +82,7 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
   st::TTrayIcon trayIcon_;
   st::THotKeys hotKeys_;
   TMonitorOverlays otherMonitors_;
-  UINT quickRequestQuery_ = 0;
-  st::SaveThrottle stepSaves_;
-  bool stepSaveDue_ = false;
+  TQuickControl quick_;
 };
 
 extern TForm1* Form1;
