@@ -9,12 +9,6 @@
 namespace e2e {
 namespace {
 
-int OverlayAlpha(const Program& app) {
-  const HWND overlay = app.FindWindowOfClass(L"TForm1");
-  const auto layered = overlay ? GetLayered(overlay) : std::nullopt;
-  return layered ? layered->alpha : -1;
-}
-
 std::string Utf8(const std::wstring& text) {
   std::string out(static_cast<std::size_t>(WideCharToMultiByte(
                       CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
@@ -67,7 +61,7 @@ TEST(CommandLine, ARunningCopyTakesTheRequestAndTheInvokedOneEndsWithoutAWindow)
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(run.windows.empty()) << run.windows.size() << " window(s)";
   EXPECT_EQ(run.errorOutput, "");
-  EXPECT_EQ(OverlayAlpha(app), 200) << "applied before the invoked copy ended";
+  EXPECT_EQ(app.OverlayAlpha(), 200) << "applied before the invoked copy ended";
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(300, 300) == RGB(255, 0, 0); }, 3s));
   EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "200"));
   EXPECT_TRUE(app.Running());
@@ -105,7 +99,7 @@ TEST(CommandLine, EachSwitchActsOnTheRunningCopy) {
                                      ? before
                                      : settings_file::Bytes(c.color, c.av);
     EXPECT_EQ(ReadFileBytes(app.IniPath()), expected);
-    EXPECT_EQ(OverlayAlpha(app), std::atoi(c.av));
+    EXPECT_EQ(app.OverlayAlpha(), std::atoi(c.av));
     EXPECT_EQ(IsWindowVisible(overlay) != FALSE, c.shown);
   }
 }
@@ -124,12 +118,12 @@ TEST(CommandLine, ExitEndsTheRunningCopyAsTheTrayMenuWould) {
 TEST(CommandLine, WithNoCopyRunningItStartsOneWithTheRequest) {
   Program app({.ini = settings_file::Bytes("10", "127"), .arguments = L"/color:red /opacity:200"});
   ASSERT_NE(app.WaitForOverlay(), nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return OverlayAlpha(app) == 200; }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return app.OverlayAlpha() == 200; }, 3s));
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(300, 300) == RGB(255, 0, 0); }, 3s));
   EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "200"));
   // It is the running copy now: the next request goes to it.
   EXPECT_EQ(Invoke(app, L"/opacity:90").exitCode, 0u);
-  EXPECT_EQ(OverlayAlpha(app), 90);
+  EXPECT_EQ(app.OverlayAlpha(), 90);
 }
 
 TEST(CommandLine, ExitOrHideWithNoCopyRunningDoNothing) {
@@ -173,7 +167,7 @@ TEST(CommandLine, ABadSwitchEndsWithStatus2AndAMessageAndChangesNothing) {
     EXPECT_TRUE(Contains(run.errorOutput, c.named)) << run.errorOutput;
     EXPECT_TRUE(Contains(run.errorOutput, c.allowed)) << run.errorOutput;
     EXPECT_EQ(ReadFileBytes(app.IniPath()), before);
-    EXPECT_EQ(OverlayAlpha(app), 127);
+    EXPECT_EQ(app.OverlayAlpha(), 127);
     EXPECT_TRUE(IsWindowVisible(overlay));
   }
   EXPECT_TRUE(app.Running());
@@ -195,8 +189,8 @@ TEST(CommandLine, TheRequestGoesToTheCopyHoldingTheHotKey) {
   Program other(*holder, {});
   ASSERT_NE(other.WaitForOverlay(), nullptr);
   EXPECT_EQ(Invoke(other, L"/opacity:60").exitCode, 0u);
-  EXPECT_EQ(OverlayAlpha(*holder), 60);
-  EXPECT_EQ(OverlayAlpha(other), 127);
+  EXPECT_EQ(holder->OverlayAlpha(), 60);
+  EXPECT_EQ(other.OverlayAlpha(), 127);
 }
 
 // Where no copy holds Ctrl+Alt+R, the oldest copy takes the request.
@@ -209,8 +203,8 @@ TEST(CommandLine, WithoutAHolderTheOldestCopyTakesIt) {
   ASSERT_NE(newer.WaitForOverlay(), nullptr);
   EXPECT_EQ(Invoke(newer, L"/opacity:60").exitCode, 0u);
   UnregisterHotKey(nullptr, 9);
-  EXPECT_EQ(OverlayAlpha(*older), 60);
-  EXPECT_EQ(OverlayAlpha(newer), 127);
+  EXPECT_EQ(older->OverlayAlpha(), 60);
+  EXPECT_EQ(newer.OverlayAlpha(), 127);
 }
 
 // The message is untrusted: anything but a well-formed request is refused, and the
@@ -253,7 +247,7 @@ TEST(CommandLine, AMalformedRequestMessageIsRefusedAndHarmless) {
                                     SMTO_ABORTIFHUNG, 5000, &answer));
     EXPECT_EQ(answer, 0u);
   }
-  EXPECT_EQ(OverlayAlpha(app), 127);
+  EXPECT_EQ(app.OverlayAlpha(), 127);
   EXPECT_EQ(ReadFileBytes(app.IniPath()), before);
   // The well-formed one is taken, so the refusals above were for their faults.
   COPYDATASTRUCT data{0x51525453, sizeof good, const_cast<unsigned char*>(good)};
@@ -261,7 +255,7 @@ TEST(CommandLine, AMalformedRequestMessageIsRefusedAndHarmless) {
   ASSERT_TRUE(SendMessageTimeoutW(overlay, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                   SMTO_ABORTIFHUNG, 5000, &answer));
   EXPECT_EQ(answer, 1u);
-  EXPECT_EQ(OverlayAlpha(app), 90);
+  EXPECT_EQ(app.OverlayAlpha(), 90);
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ void PressDarker() { PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR}); }
 void PressLighter() { PressKeys({VK_CONTROL, VK_MENU, VK_NEXT}); }
 void PressToggle() { PressKeys({VK_CONTROL, VK_MENU, 'T'}); }
 
-int OverlayAlpha(const Program& app) {
-  const HWND overlay = app.FindWindowOfClass(L"TForm1");
-  const auto layered = overlay ? GetLayered(overlay) : std::nullopt;
-  return layered ? layered->alpha : -1;
-}
-
 bool WaitForAlpha(const Program& app, int alpha, Ms timeout = 3s) {
-  return WaitUntil([&] { return OverlayAlpha(app) == alpha; }, timeout);
+  return WaitUntil([&] { return app.OverlayAlpha() == alpha; }, timeout);
 }
 
 bool WaitForFile(const Program& app, const std::string& bytes, Ms timeout = 3s) {
@@ -49,7 +43,7 @@ TEST(QuickKeys, ThreeStepsFrom127ReachTheScreenAndTheFile) {
     Program app({.ini = settings_file::Bytes("10", "127")});
     ASSERT_NE(app.WaitForOverlay(), nullptr);
     for (int i = 0; i < 3; ++i) c.press();
-    EXPECT_TRUE(WaitForAlpha(app, std::atoi(c.av))) << OverlayAlpha(app);
+    EXPECT_TRUE(WaitForAlpha(app, std::atoi(c.av))) << app.OverlayAlpha();
     EXPECT_TRUE(WaitForFile(app, settings_file::Bytes("10", c.av))) << ReadFileBytes(app.IniPath());
   }
 }
@@ -58,10 +52,10 @@ TEST(QuickKeys, StepsStopAtTheDialogsBounds) {
   Program app({.ini = settings_file::Bytes("10", "250")});
   ASSERT_NE(app.WaitForOverlay(), nullptr);
   PressDarker();
-  EXPECT_TRUE(WaitForAlpha(app, 255)) << OverlayAlpha(app);
+  EXPECT_TRUE(WaitForAlpha(app, 255)) << app.OverlayAlpha();
   PressDarker();
   Pump(300ms);
-  EXPECT_EQ(OverlayAlpha(app), 255);
+  EXPECT_EQ(app.OverlayAlpha(), 255);
   EXPECT_TRUE(WaitForFile(app, settings_file::Bytes("10", "255")));
 }
 
@@ -78,7 +72,7 @@ TEST(QuickKeys, ToggleHidesAndShowsTheTintWithItsColourAndOpacity) {
   PressToggle();
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }, 3s));
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(300, 300) == RGB(255, 0, 0); }, 3s));
-  EXPECT_EQ(OverlayAlpha(app), 200);
+  EXPECT_EQ(app.OverlayAlpha(), 200);
   EXPECT_EQ(ReadFileBytes(app.IniPath()), file) << "hiding and showing is not a setting";
 }
 
@@ -109,7 +103,7 @@ TEST(QuickKeys, QuickKeysZeroLeavesThemUnregisteredAndCtrlAltRAlone) {
   }
   PressDarker();
   Pump(500ms);
-  EXPECT_EQ(OverlayAlpha(app), 127);
+  EXPECT_EQ(app.OverlayAlpha(), 127);
   EXPECT_EQ(ReadFileBytes(app.IniPath()), ini) << "the key is the user's: never written";
   hotkey::Press();
   EXPECT_TRUE(SettingsDialog::WaitFor(app));
@@ -132,7 +126,7 @@ TEST(QuickKeys, ClosingTheFirstCopyGivesTheSecondAllFourKeys) {
         return WaitForAlpha(second, 143, 500ms);
       },
       5s, 0ms))
-      << OverlayAlpha(second);
+      << second.OverlayAlpha();
   PressLighter();
   EXPECT_TRUE(WaitForAlpha(second, 127));
   const HWND overlay = second.FindWindowOfClass(L"TForm1");

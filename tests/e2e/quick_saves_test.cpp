@@ -72,12 +72,6 @@ class SaveCounter {
   std::thread watcher_;
 };
 
-int OverlayAlpha(const Program& app) {
-  const HWND overlay = app.FindWindowOfClass(L"TForm1");
-  const auto layered = overlay ? GetLayered(overlay) : std::nullopt;
-  return layered ? layered->alpha : -1;
-}
-
 // 50 presses in 2 s, as the system delivers each: a WM_HOTKEY naming the key's atom.
 // Darker and lighter in turn, then darker twice, so that the last value, 159, is one the
 // burst reaches only at its end. (Injected key chords this fast can end a Wine program
@@ -104,7 +98,7 @@ TEST(QuickSaves, ABurstOf50PressesIsSavedAFewTimesASecondAndEndsWithTheLastValue
   const SaveCounter counter(app.Folder());
   const Ms took = Burst(overlay);
   EXPECT_LE(took, 2500ms) << "the burst itself was slow";
-  EXPECT_TRUE(WaitUntil([&] { return OverlayAlpha(app) == 159; }, 5s)) << OverlayAlpha(app);
+  EXPECT_TRUE(WaitUntil([&] { return app.OverlayAlpha() == 159; }, 5s)) << app.OverlayAlpha();
   EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(app.IniPath()) == settings_file::Bytes("10", "159"); }, 3s))
       << ReadFileBytes(app.IniPath());
   Pump(1s);

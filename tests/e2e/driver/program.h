@@ -88,6 +88,8 @@ class Program {
   HWND WaitForWindow(std::wstring_view className, Ms timeout = 10s) const;
   // The overlay (class TForm1), once it is visible and the program waits for input.
   HWND WaitForOverlay(Ms timeout = 10s) const;
+  // The overlay's opacity as the system has it, -1 while there is no overlay.
+  int OverlayAlpha() const;
   // The media window (class TForm3), once its browser control's window is in it.
   HWND WaitForMediaWindow(Ms timeout = 10s) const;
   HWND ApplicationWindow() const { return FindWindowOfClass(L"TApplication"); }

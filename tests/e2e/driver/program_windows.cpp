@@ -3,6 +3,8 @@
 
 #include <psapi.h>
 
+#include "window_state.h"
+
 namespace e2e {
 
 std::vector<HWND> Program::TopLevelWindows() const { return desktop::WindowsOfProcess(Pid()); }
@@ -54,6 +56,12 @@ HWND Program::WaitForOverlay(Ms timeout) const {
     }
   }
   return found;
+}
+
+int Program::OverlayAlpha() const {
+  const HWND overlay = FindWindowOfClass(L"TForm1");
+  const auto layered = overlay ? GetLayered(overlay) : std::nullopt;
+  return layered ? layered->alpha : -1;
 }
 
 HWND Program::TimerWindow(const wchar_t* name) const {
