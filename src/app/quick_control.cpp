@@ -71,10 +71,8 @@ void TQuickControl::SaveNow() {
 }
 
 void TQuickControl::SaveWaitingStep(IfItFails failure) noexcept {
-  KillTimer(overlay_.window(), kStepSaveTimer);
-  stepSaveDue_ = false;
   try {
-    store_.SaveUnsaved(tinted_.Settings());
+    SaveNow();
   } catch (...) {
     if (failure == IfItFails::Report) Application->HandleException(std::current_exception());
   }
