@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace st {
 namespace {
 
@@ -22,6 +24,13 @@ void InjectFault(FaultPoint point, bool active) noexcept {
 }
 
 bool FaultInjected(FaultPoint point) noexcept { return (g_faults & Bit(point)) != 0; }
+
+void EndHereIfAsked(RewriteStep step) noexcept {
+  if (!FaultInjected(FaultPoint::EndMidRewrite)) return;
+  wchar_t number[8] = {};
+  if (GetEnvironmentVariableW(L"ST_END_AT_REWRITE_STEP", number, 8) == 0) return;
+  if (_wtoi(number) == static_cast<int>(step)) TerminateProcess(GetCurrentProcess(), 9);
+}
 
 void CrashNow() noexcept {
   const HANDLE thread = CreateThread(nullptr, 0, &Crashing, nullptr, 0, nullptr);

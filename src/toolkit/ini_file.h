@@ -1,14 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace st {
 
-// An INI file on the system's profile functions. Sections and keys are ANSI bytes,
-// handed to the system exactly as the A functions would (through the thread's ANSI
-// code page), so the file's bytes do not change; the path is UTF-16 so that any
-// folder works. Opening touches no file; freeing flushes the profile cache.
+// An INI file read through the system's profile functions and written as they write
+// it. Sections and keys are ANSI bytes, handed to the system exactly as the A functions
+// would (through the thread's ANSI code page), so the file's bytes do not change; the
+// path is UTF-16 so that any folder works. Opening touches no file; freeing flushes the
+// profile cache.
 class TIniFile {
  public:
   explicit TIniFile(std::wstring path) : path_(std::move(path)) {}
@@ -20,6 +23,10 @@ class TIniFile {
                            std::int32_t defaultValue) const;
   // Raises "Unable to write to <path>" when the system refuses.
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  // All of them in one write of the file where it is, so that a reader, or a program
+  // ended midway, sees all the new values or none; the same refusal.
+  using KeyValue = std::pair<std::string_view, std::int32_t>;
+  void WriteIntegers(std::string_view section, std::initializer_list<KeyValue> values);
 
  private:
   std::wstring path_;

@@ -4,15 +4,17 @@
 
 namespace st {
 
-std::string ToUtf8(std::wstring_view text) {
+std::string ToCodePage(std::wstring_view text, unsigned codePage) {
   if (text.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+  const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
                                     nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+  WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                       nullptr, nullptr);
   return out;
 }
+
+std::string ToUtf8(std::wstring_view text) { return ToCodePage(text, CP_UTF8); }
 
 std::wstring FromCodePage(std::string_view bytes, unsigned codePage) {
   if (bytes.empty()) return {};
