@@ -524,6 +524,8 @@ Section "Uninstall"
   DeleteRegValue HKCU "${RUN_KEY}" "${PRODUCT}"
   ${If} $RemoveSettings = 1
     Delete "$INSTDIR\ScreenTint.ini"
+    ; The draft an earlier version saved through, when it was ended mid-save.
+    Delete "$INSTDIR\ScreenTint.ini.saving"
     Delete "$INSTDIR\ScreenTint-*.dmp"
   ${EndIf}
   ; The front has moved itself out of the folder when it started this wizard; the

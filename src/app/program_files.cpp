@@ -3,10 +3,10 @@
 #include "module_path.h"
 #include "settings_path.h"
 
-std::wstring SettingsFilePath() { return st::SettingsPathForModule(st::ProgramFilePath()); }
+std::wstring GetIniFileName() { return st::SettingsPathForModule(st::ProgramFilePath()); }
 
 std::wstring CrashDumpPathBase() {
-  std::wstring base = SettingsFilePath();
+  std::wstring base = GetIniFileName();
   base.resize(base.size() - 4);  // ".ini"
   return base;
 }

@@ -1,7 +1,5 @@
 #include "settings_store.h"
 
-#include <windows.h>
-
 #include "exceptions.h"
 #include "ini_file.h"
 #include "program_files.h"
@@ -10,8 +8,6 @@
 using namespace st;
 
 TSettingsStore::TSettingsStore(std::string_view section) : section_(section) {}
-
-std::wstring TSettingsStore::GetIniFileName() { return SettingsFilePath(); }
 
 void TSettingsStore::LoadSettings(TOverlaySettings& settings) {
   {
@@ -38,29 +34,12 @@ void TSettingsStore::SaveUnsaved(const TOverlaySettings& settings) {
 }
 
 // The decoded colour encodes back to exactly what was read, so a value the file held
-// survives a load and a save byte for byte. The system rewrites a profile file from its
-// start: the changes go into a copy beside it, which then takes the file's place at
-// once, so a program ended mid-save leaves the old file or the new one, never a
-// truncated one.
+// survives a load and a save byte for byte. Both keys go in one write of the file where
+// it is: a program ended mid-save leaves the old values or the new ones, and the file
+// stays the one the user keeps (a link stays a link).
 void TSettingsStore::Save(const TOverlaySettings& settings) {
-  const std::wstring path = GetIniFileName();
-  const std::wstring draft = path + L".saving";
-  const auto refused = [&] {
-    DeleteFileW(draft.c_str());
-    return Exception(FormatMessageText(L"Unable to write to %s", path));
-  };
-  if (!CopyFileW(path.c_str(), draft.c_str(), FALSE) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    throw refused();
-  }
-  try {
-    TIniFile ini(draft);
-    ini.WriteInteger(section_, kColorKey, EncodeOverlayColor(settings.Color()));
-    ini.WriteInteger(section_, kAlphaKey, settings.Opacity());
-  } catch (const Exception&) {
-    throw refused();
-  }
-  if (!MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw refused();
-  }
+  TIniFile ini(GetIniFileName());
+  ini.WriteIntegers(section_, {{kColorKey, EncodeOverlayColor(settings.Color())},
+                               {kAlphaKey, settings.Opacity()}});
   unsaved_ = false;
 }

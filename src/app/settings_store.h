@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "overlay_settings.h"
 
@@ -23,20 +24,19 @@ class TSettingsStore {
   // While one lives, applies are not written but remembered; SaveUnsaved writes them.
   class Deferral {
    public:
-    explicit Deferral(TSettingsStore& store) : store_(store) { store_.deferring_ = true; }
-    ~Deferral() { store_.deferring_ = false; }
+    explicit Deferral(TSettingsStore& store)
+        : store_(store), wasDeferring_(std::exchange(store.deferring_, true)) {}
+    ~Deferral() { store_.deferring_ = wasDeferring_; }
     Deferral(const Deferral&) = delete;
     Deferral& operator=(const Deferral&) = delete;
 
    private:
     TSettingsStore& store_;
+    bool wasDeferring_;
   };
-  bool HasUnsaved() const noexcept { return unsaved_; }
   void SaveUnsaved(const TOverlaySettings& settings);
 
  private:
-  static std::wstring GetIniFileName();
-
   std::string section_;
   bool hideFromCapture_ = true;
   bool allMonitors_ = true;

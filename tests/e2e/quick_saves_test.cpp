@@ -9,8 +9,10 @@
 namespace e2e {
 namespace {
 
-// Counts the saves of the settings file in a folder while it lives: each save puts a
-// finished copy in the file's place, which the system reports as a rename to its name.
+// Counts the saves of the settings file in a folder while it lives: each save is one
+// write over the file, which the system reports as a change of it. A save that would
+// shorten the file also sets its end, a second change, so the values a test steps
+// through keep one length.
 class SaveCounter {
  public:
   explicit SaveCounter(const std::wstring& folder)
@@ -41,7 +43,7 @@ class SaveCounter {
     OVERLAPPED fresh{};
     overlapped_ = fresh;
     overlapped_.hEvent = changed_;
-    ReadDirectoryChangesW(dir_, buffer_, sizeof buffer_, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, nullptr,
+    ReadDirectoryChangesW(dir_, buffer_, sizeof buffer_, FALSE, FILE_NOTIFY_CHANGE_LAST_WRITE, nullptr,
                           &overlapped_, nullptr);
   }
   void Watch() {
@@ -53,7 +55,7 @@ class SaveCounter {
       for (DWORD at = 0; bytes != 0;) {
         const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
         const std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
-        if (info->Action == FILE_ACTION_RENAMED_NEW_NAME && _wcsicmp(name.c_str(), L"ScreenTint.ini") == 0) {
+        if (info->Action == FILE_ACTION_MODIFIED && _wcsicmp(name.c_str(), L"ScreenTint.ini") == 0) {
           ++saves_;
         }
         if (info->NextEntryOffset == 0) break;

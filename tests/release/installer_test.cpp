@@ -153,6 +153,8 @@ TEST_F(Installer, UninstallingWithRemoveSettingsLeavesNoFolder) {
   InstallSilently();
   WriteFileBytes(InstalledIni(), IniWith("265", "200"));
   WriteFileBytes(InstallDir() + L"\\ScreenTint-20240102-030405.dmp", "MDMP");
+  // What an earlier version left when it was ended mid-save.
+  WriteFileBytes(InstallDir() + L"\\ScreenTint.ini.saving", IniWith("265", "90"));
   const RunningCopy app(InstalledExe());
   ASSERT_TRUE(app.WaitForOverlay());
 

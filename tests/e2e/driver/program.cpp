@@ -52,6 +52,7 @@ std::wstring TestProgramPath() { return BuiltPath(ST_TEST_PROGRAM); }
 std::wstring OlderWindowsProgramPath() { return BuiltPath(ST_OLDER_WINDOWS_PROGRAM); }
 std::wstring CrashesProgramPath() { return BuiltPath(ST_CRASHES_PROGRAM); }
 std::wstring ThreadCrashesProgramPath() { return BuiltPath(ST_THREAD_CRASHES_PROGRAM); }
+std::wstring EndsMidSaveProgramPath() { return BuiltPath(ST_ENDS_MID_SAVE_PROGRAM); }
 std::wstring LaunchRecorderPath() { return BuiltPath(ST_LAUNCH_RECORDER); }
 std::wstring AtomLeakerPath() { return BuiltPath(ST_ATOM_LEAKER); }
 
@@ -64,6 +65,10 @@ Program::Program(const LaunchOptions& options) {
                              std::to_string(GetLastError()));
   }
   if (options.ini) desktop::WriteFileBytes(IniPath(), *options.ini);
+  if (!options.iniLinkedTo.empty() &&
+      !CreateHardLinkW(IniPath().c_str(), options.iniLinkedTo.c_str(), nullptr)) {
+    throw std::runtime_error("cannot link the settings file: error " + std::to_string(GetLastError()));
+  }
   for (const std::wstring& file : options.besideIt) {
     const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
     if (!CopyFileW(file.c_str(), (folder_ + L"\\" + name).c_str(), FALSE)) {

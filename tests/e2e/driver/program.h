@@ -27,6 +27,9 @@ std::wstring OlderWindowsProgramPath();
 // window's thread waits for, or on one beside it while it carries on.
 std::wstring CrashesProgramPath();
 std::wstring ThreadCrashesProgramPath();
+// A variant that ends, as if killed, at the step of a save that ST_END_AT_REWRITE_STEP
+// numbers.
+std::wstring EndsMidSaveProgramPath();
 // The stand-in for the browser: tests/support/launch_recorder.cpp.
 std::wstring LaunchRecorderPath();
 // Adds the hotkey's atom and exits without deleting it.
@@ -34,6 +37,7 @@ std::wstring AtomLeakerPath();
 
 struct LaunchOptions {
   std::optional<std::string> ini;  // bytes of a prepared settings file
+  std::wstring iniLinkedTo;        // else the settings file as a hard link to this file
   WORD showState = SW_SHOWNORMAL;
   bool useShowState = false;       // pass showState through STARTUPINFO
   std::wstring exe;                // defaults to the product
