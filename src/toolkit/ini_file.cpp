@@ -26,8 +26,10 @@ class ProfileText {
       const std::string_view units = file.substr(2);
       text_.resize(units.size() / 2);
       for (std::size_t i = 0; i < text_.size(); ++i) {
-        const auto a = static_cast<unsigned char>(units[2 * i]), b = static_cast<unsigned char>(units[2 * i + 1]);
-        text_[i] = static_cast<char16_t>(encoding_ == Encoding::Utf16Big ? (a << 8) | b : (b << 8) | a);
+        const auto a = static_cast<unsigned char>(units[2 * i]),
+                   b = static_cast<unsigned char>(units[2 * i + 1]);
+        text_[i] =
+            static_cast<char16_t>(encoding_ == Encoding::Utf16Big ? (a << 8) | b : (b << 8) | a);
       }
     } else {
       const bool utf8 = file.starts_with("\xEF\xBB\xBF");
@@ -57,9 +59,12 @@ class ProfileText {
   // A line feed in this encoding: what may follow the text harmlessly.
   std::string_view LineFeed() const {
     switch (encoding_) {
-      case Encoding::Utf16Little: return {"\n\0", 2};
-      case Encoding::Utf16Big: return {"\0\n", 2};
-      default: return {"\n", 1};
+      case Encoding::Utf16Little:
+        return {"\n\0", 2};
+      case Encoding::Utf16Big:
+        return {"\0\n", 2};
+      default:
+        return {"\n", 1};
     }
   }
 
@@ -90,7 +95,8 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   // Digits, signs and "$x" are ASCII; anything else fails to parse either way.
   std::string text;
   text.reserve(n);
-  for (DWORD i = 0; i < n; ++i) text.push_back(buffer[i] < 0x80 ? static_cast<char>(buffer[i]) : '?');
+  for (DWORD i = 0; i < n; ++i)
+    text.push_back(buffer[i] < 0x80 ? static_cast<char>(buffer[i]) : '?');
   return ReadIntegerText(text, defaultValue);
 }
 
@@ -103,8 +109,9 @@ void TIniFile::WriteIntegers(std::string_view section, std::initializer_list<Key
     ProfileText text(file);
     for (const auto& [key, value] : values) {
       const std::wstring digits = DecimalText(value);
-      text.Text() = WithProfileValue(text.Text(), ProfileText::Name(section), ProfileText::Name(key),
-                                     std::u16string(digits.begin(), digits.end()));
+      text.Text() =
+          WithProfileValue(text.Text(), ProfileText::Name(section), ProfileText::Name(key),
+                           std::u16string(digits.begin(), digits.end()));
     }
     return Rewrite{text.Bytes(), text.LineFeed()};
   };

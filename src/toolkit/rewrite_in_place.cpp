@@ -69,7 +69,8 @@ bool WriteAllAt0(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool RewriteInPlace(const std::wstring& path, const std::function<Rewrite(std::string_view)>& edit) {
+bool RewriteInPlace(const std::wstring& path,
+                    const std::function<Rewrite(std::string_view)>& edit) {
   const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -2,7 +2,6 @@
 // time, and never left half-written.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -40,8 +39,9 @@ Answer SendRequest(HWND overlay, const std::wstring& switches) {
 
 BY_HANDLE_FILE_INFORMATION FileIdentity(const std::wstring& path) {
   BY_HANDLE_FILE_INFORMATION info{};
-  const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE file =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     GetFileInformationByHandle(file, &info);
     CloseHandle(file);
@@ -49,19 +49,7 @@ BY_HANDLE_FILE_INFORMATION FileIdentity(const std::wstring& path) {
   return info;
 }
 
-std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using desktop::FolderEntries;
 
 const std::vector<std::wstring> kOnlyTheProgramAndItsFile{L"ScreenTint.exe", L"ScreenTint.ini"};
 
@@ -85,7 +73,8 @@ TEST(SettingsSave, EveryWayOfSavingWritesThroughAHardLink) {
     SCOPED_TRACE("a quick key");
     PostMessageW(overlay, WM_HOTKEY, GlobalFindAtomA("ScreenTintDarkerHotKey"),
                  MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_PRIOR));
-    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(keptFile) == settings_file::Bytes("10", "76"); }, 3s))
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadFileBytes(keptFile) == settings_file::Bytes("10", "76"); }, 3s))
         << ReadFileBytes(keptFile);
   }
   {
@@ -109,7 +98,8 @@ TEST(SettingsSave, EveryWayOfSavingWritesThroughAHardLink) {
 // Both copies of one folder apply 100 requests at once; each save starts from what the
 // other's last one left, so every one lands and nothing else in the file is lost.
 TEST(SettingsSave, TwoCopiesSavingAtOnceBothLandAndKeepTheRestOfTheFile) {
-  const std::string rest = "HideFromCapture=1\r\nAllMonitors=1\r\n[Another program]\r\nWindow=3\r\n";
+  const std::string rest =
+      "HideFromCapture=1\r\nAllMonitors=1\r\n[Another program]\r\nWindow=3\r\n";
   const auto file = [&](const char* color, const char* av) {
     return settings_file::Section() + "Color=" + color + "\r\nAV=" + av + "\r\n" + rest;
   };
@@ -182,7 +172,8 @@ TEST(SettingsSave, EndedAtAnyStepOfASaveTheFileHoldsTheOldValuesOrTheNew) {
     SCOPED_TRACE(c.name);
     const auto ending = [&] {
       const EnvironmentScope endAt(L"ST_END_AT_REWRITE_STEP", std::to_wstring(c.step));
-      return std::make_unique<Program>(LaunchOptions{.ini = before, .exe = EndsMidSaveProgramPath()});
+      return std::make_unique<Program>(
+          LaunchOptions{.ini = before, .exe = EndsMidSaveProgramPath()});
     }();
     const HWND overlay = ending->WaitForOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -208,10 +199,13 @@ TEST(SettingsSave, DISABLED_ARefusedSaveShowsItsMessageAndKeepsTheValue) {
   ASSERT_NE(overlay, nullptr);
   const DWORD pid = desktop::ProcessOf(overlay);
   const HWND box = desktop::WaitForTopWindow(
-      [&](HWND w) { return desktop::ProcessOf(w) == pid && ClassName(w) == L"#32770" && IsWindowVisible(w); },
+      [&](HWND w) {
+        return desktop::ProcessOf(w) == pid && ClassName(w) == L"#32770" && IsWindowVisible(w);
+      },
       10s);
   ASSERT_NE(box, nullptr) << "no message";
-  EXPECT_EQ(MessageBoxText(box), L"Unable to write to " + std::wstring(folder) + L"\\ScreenTint.ini");
+  EXPECT_EQ(MessageBoxText(box),
+            L"Unable to write to " + std::wstring(folder) + L"\\ScreenTint.ini");
   BYTE alpha = 0;
   ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, nullptr));
   EXPECT_EQ(alpha, 33) << "the applied value is not on the screen";

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -65,8 +64,11 @@ TEST_F(ProfileWriterTest, WritesTheBytesTheSystemWrites) {
       {"keys spelt in other cases", section + "color=1\r\nav=2\r\n"},
       {"no line end at the end", "[A]\r\nx=1"},
       {"the section last without its keys", "[A]\r\nx=1\r\n" + section},
-      {"values longer than the new ones", section + "Color=-2147483648\r\nAV=-2147483648\r\n[B]\r\ny=2\r\n"},
-      {"UTF-16 with its mark", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0" "1\0\r\0\n\0", 22)},
+      {"values longer than the new ones",
+       section + "Color=-2147483648\r\nAV=-2147483648\r\n[B]\r\ny=2\r\n"},
+      {"UTF-16 with its mark", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0"
+                                           "1\0\r\0\n\0",
+                                           22)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,13 +85,14 @@ TEST_F(ProfileWriterTest, WritesTheBytesTheSystemWrites) {
 // the file keeps what the user wrote: blank lines and comments stay where they were.
 TEST_F(ProfileWriterTest, KeepsTheLinesItDoesNotSet) {
   const std::wstring path = Path(L"ScreenTint.ini");
-  desktop::WriteFileBytes(path, "; mine\r\n\r\n[A]\r\n  x = 1 \r\n\r\n[" + std::string(kTitle) +
-                                    "]\r\nAV = 3\r\n\r\n");
+  desktop::WriteFileBytes(
+      path, "; mine\r\n\r\n[A]\r\n  x = 1 \r\n\r\n[" + std::string(kTitle) + "]\r\nAV = 3\r\n\r\n");
   {
     TIniFile ini(path);
     ini.WriteIntegers(kTitle, {{"Color", 265}, {"AV", 90}});
   }
-  EXPECT_EQ(desktop::ReadFileBytes(path), "; mine\r\n\r\n[A]\r\n  x = 1 \r\n\r\n[" + std::string(kTitle) +
+  EXPECT_EQ(desktop::ReadFileBytes(path), "; mine\r\n\r\n[A]\r\n  x = 1 \r\n\r\n[" +
+                                              std::string(kTitle) +
                                               "]\r\nAV=90\r\nColor=265\r\n\r\n");
 }
 
@@ -101,17 +104,10 @@ TEST_F(ProfileWriterTest, AHardLinkedFileStaysOneFileAndNothingIsLeftBesideIt) {
     TIniFile ini(path);
     ini.WriteIntegers(kTitle, {{"Color", 265}, {"AV", 9}});
   }
-  EXPECT_EQ(desktop::ReadFileBytes(other), std::string("[") + kTitle + "]\r\nColor=265\r\nAV=9\r\n");
-  WIN32_FIND_DATAW found;
-  std::vector<std::wstring> names;
-  const HANDLE search = FindFirstFileW((folder_ / L"*").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  do {
-    if (found.cFileName[0] != L'.') names.emplace_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"ScreenTint.ini", L"kept.ini"}));
+  EXPECT_EQ(desktop::ReadFileBytes(other),
+            std::string("[") + kTitle + "]\r\nColor=265\r\nAV=9\r\n");
+  EXPECT_EQ(desktop::FolderEntries(folder_.Path()),
+            (std::vector<std::wstring>{L"ScreenTint.ini", L"kept.ini"}));
 }
 
 TEST_F(ProfileWriterTest, ALockedFileIsRefusedAndKeepsItsBytes) {
@@ -119,8 +115,8 @@ TEST_F(ProfileWriterTest, ALockedFileIsRefusedAndKeepsItsBytes) {
   const std::string before = std::string("[") + kTitle + "]\r\nColor=10\r\nAV=127\r\n";
   desktop::WriteFileBytes(path, before);
   // An editor that holds the file open for itself.
-  const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
+  const HANDLE held =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   try {
     TIniFile ini(path);
