@@ -144,12 +144,12 @@ void TForm1::DpiChanged(int dpi, const RECT&) {
 
 void TForm1::FitToScreen() {
   RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);
-  const auto layout = ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN), FromRECT(work),
-                                           lblHotKey.Width(), lblHotKey.Height());
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const Rect bounds =
-      KeepAutoHideEdgesReachable(layout.bounds, FromRECT(monitor), AutoHideEdgesOf(monitor, true));
+  const auto layout = ComputeOverlayLayout(FromRECT(monitor), FromRECT(work),
+                                           AutoHideEdgesOf(monitor, true), lblHotKey.Width(),
+                                           lblHotKey.Height());
+  const Rect& bounds = layout.bounds;
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
     SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
