@@ -117,8 +117,6 @@ void TForm1::ShowSettings() {
   otherMonitors_.Tint(paint, settings_.Opacity());
 }
 
-TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
-
 HWND TForm1::ShownWindow() const noexcept {
   const HWND wnd = WindowHandle();
   return wnd && IsWindowVisible(wnd) && !IsIconic(wnd) ? wnd : nullptr;

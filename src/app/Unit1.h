@@ -21,11 +21,8 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
 
   // The colour and opacity the user picked; the overlays and the settings file follow.
   TOverlaySettings& Settings() noexcept override { return settings_; }
-  // The colour as the settings file stores it.
-  st::TColor Color() const noexcept;
   HWND ShownWindow() const noexcept override;
   void BringBack() override;
-  void SaveSettings() { store_.Save(settings_); }
   // A request from the command line, this copy's or another's: its colour and opacity
   // are applied as the dialog's apply would, then it hides, shows or ends the program.
   void ApplyQuickRequest(const st::QuickRequest& request) { quick_.Apply(request); }
