@@ -197,7 +197,7 @@ void TForm1::TrayIconDblClick() noexcept {
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   if (HandleFatalCleanupRequest(msg) || hotKeys_.HandleMessage(WindowHandle(), msg, wParam) ||
-      trayIcon_.HandleMessage(msg, wParam, lParam) || quick_.HandleMessage(msg, wParam, lParam, result)) {
+      trayIcon_.HandleMessage(msg, lParam) || quick_.HandleMessage(msg, wParam, lParam, result)) {
     return true;
   }
   switch (msg) {
