@@ -20,7 +20,7 @@ constexpr int kRetries = 30;
 
 }  // namespace
 
-TTrayIcon::TTrayIcon(UINT callbackMessage) noexcept
+TTrayIcon::TTrayIcon(UINT callbackMessage)
     : callbackMessage_(callbackMessage), retries_(L"TrayIconRetries", [this] { Offer(); }) {}
 
 TTrayIcon::~TTrayIcon() { Remove(); }

@@ -18,7 +18,7 @@ namespace st {
 class TTrayIcon {
  public:
   // The shell reports the mouse over the icon to the window as this message.
-  explicit TTrayIcon(UINT callbackMessage) noexcept;
+  explicit TTrayIcon(UINT callbackMessage);
   ~TTrayIcon();
   TTrayIcon(const TTrayIcon&) = delete;
   TTrayIcon& operator=(const TTrayIcon&) = delete;

@@ -5,7 +5,8 @@
 namespace st {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"STWindowTimer";
+// Found from outside by this class and the timer's name.
+constexpr wchar_t kWindowClass[] = L"STTimerWindow";
 // The window is this timer's alone: one identifier serves.
 constexpr UINT_PTR kTimerId = 1;
 
@@ -24,23 +25,18 @@ LRESULT TWindowTimer::Window::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }
 
-TWindowTimer::TWindowTimer(std::wstring name, std::function<void()> onTick) noexcept
-    : name_(std::move(name)), onTick_(std::move(onTick)) {}
+TWindowTimer::TWindowTimer(std::wstring name, std::function<void()> onTick)
+    : name_(std::move(name)), onTick_(std::move(onTick)), window_(*this) {}
 
 TWindowTimer::~TWindowTimer() { Stop(); }
 
 bool TWindowTimer::Start(UINT ms) noexcept {
-  try {
-    if (!window_) window_ = std::make_unique<Window>(*this);
-  } catch (...) {
-    return false;
-  }
-  running_ = SetTimer(window_->WindowHandle(), kTimerId, ms, nullptr) != 0;
+  running_ = SetTimer(window_.WindowHandle(), kTimerId, ms, nullptr) != 0;
   return running_;
 }
 
 void TWindowTimer::Stop() noexcept {
-  if (window_ && running_) KillTimer(window_->WindowHandle(), kTimerId);
+  if (running_) KillTimer(window_.WindowHandle(), kTimerId);
   running_ = false;
 }
 

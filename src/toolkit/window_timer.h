@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "window_base.h"
@@ -10,16 +9,17 @@
 namespace st {
 
 // A timer on a hidden message-only window of its own, so that its identifier cannot meet
-// another owner's on a shared window. Its ticks run onTick on the thread that started
-// it, inside that window's barrier. The window is made at the first Start.
+// another owner's on a shared window. Its ticks run onTick on the thread that made it,
+// inside that window's barrier.
 class TWindowTimer {
  public:
   // name: the window's caption, so that the timer can be told apart from outside.
-  TWindowTimer(std::wstring name, std::function<void()> onTick) noexcept;
+  // Raises when the system gives no window.
+  TWindowTimer(std::wstring name, std::function<void()> onTick);
   ~TWindowTimer();
 
-  // Ticks every ms from now on, replacing an earlier count; false when the system
-  // gives no window or no timer.
+  // Ticks every ms from now on, replacing an earlier count; false when the system has
+  // no timer left.
   bool Start(UINT ms) noexcept;
   void Stop() noexcept;
   bool Running() const noexcept { return running_; }
@@ -39,7 +39,7 @@ class TWindowTimer {
   std::wstring name_;
   std::function<void()> onTick_;
   bool running_ = false;
-  std::unique_ptr<Window> window_;
+  Window window_;
 };
 
 }  // namespace st
