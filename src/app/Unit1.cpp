@@ -31,13 +31,7 @@ TForm1::TForm1()
       store_(kTitleGb2312),
       trayIcon_(kTrayCallbackMessage),
       hotKeys_(std::wstring(kHotKeyFreedMessageName)),
-      quick_(*this, store_,
-             {.window = [this] { return WindowHandle(); },
-              .holdsSettingsKey = [this] { return hotKeys_.Holds(kHotKeyAtomName); },
-              .toggle = [this] { TrayIconDblClick(); },
-              .close = [this] { Close(); }}) {
-  hotKeys_.Add(std::string(kHotKeyAtomName), MOD_ALT | MOD_CONTROL, 'R',
-               [this] { ShowSettingsDialog(*this); });
+      quick_(*this, store_) {
   // The overlays first, so that a save that fails leaves them showing what was applied.
   settings_.Subscribe([this] { ShowSettings(); });
   ExitX1.OnClick = Bind(this, &TForm1::ExitX1Click);
@@ -46,7 +40,7 @@ TForm1::TForm1()
   // The key may have come free since another program held it: the user's next use of
   // the icon is when to look, rather than a timer.
   trayIcon_.OnMouseDown = [this] { hotKeys_.TakeIfFree(Handle()); };
-  trayIcon_.OnDblClick = [this] { TrayIconDblClick(); };
+  trayIcon_.OnDblClick = [this] { ToggleTint(); };
   trayIcon_.SetPopupMenu(&pmTrayIcon);
   OnCreate = Bind(this, &TForm1::FormCreate);
   OnShow = Bind(this, &TForm1::FormShow);
@@ -97,7 +91,7 @@ void TForm1::CreateWnd() {
 
 void TForm1::FormCreate(TObject*) {
   store_.LoadSettings(settings_);
-  if (store_.QuickKeys()) quick_.AddKeysTo(hotKeys_);
+  AddKeys();
   SetHideFromCapture(store_.HideFromCapture());
   otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
   SetLeft(0);
@@ -116,8 +110,6 @@ void TForm1::ShowSettings() {
   Tint(paint, settings_.Opacity());
   otherMonitors_.Tint(paint, settings_.Opacity());
 }
-
-TColor TForm1::Color() const noexcept { return EncodeOverlayColor(settings_.Color()); }
 
 HWND TForm1::ShownWindow() const noexcept {
   const HWND wnd = WindowHandle();
@@ -144,12 +136,12 @@ void TForm1::DpiChanged(int dpi, const RECT&) {
 
 void TForm1::FitToScreen() {
   RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 16, &work, 0);
-  const auto layout = ComputeOverlayLayout(GetSystemMetrics(SM_CXSCREEN), FromRECT(work),
-                                           lblHotKey.Width(), lblHotKey.Height());
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const Rect bounds =
-      KeepAutoHideEdgesReachable(layout.bounds, FromRECT(monitor), AutoHideEdgesOf(monitor, true));
+  const auto layout = ComputeOverlayLayout(FromRECT(monitor), FromRECT(work),
+                                           AutoHideEdgesOf(monitor, true), lblHotKey.Width(),
+                                           lblHotKey.Height());
+  const Rect& bounds = layout.bounds;
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
     SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
@@ -182,8 +174,39 @@ void TForm1::ExitX1Click(TObject*) { Close(); }
 
 void TForm1::WMHotKey(WPARAM id) { hotKeys_.Press(id); }
 
+void TForm1::AddKeys() {
+  for (const ProgramKey& key : kProgramKeys) {
+    if (IsQuickKey(key) && !store_.QuickKeys()) continue;
+    hotKeys_.Add(std::string(key.atomName), MOD_ALT | MOD_CONTROL, key.virtualKey,
+                 [this, action = key.action] { KeyPressed(action); });
+  }
+}
+
+void TForm1::KeyPressed(KeyAction action) {
+  switch (action) {
+    case KeyAction::OpenSettings:
+      ShowSettingsDialog(*this);
+      break;
+    case KeyAction::Darker:
+      quick_.StepOpacityBy(1);
+      break;
+    case KeyAction::Lighter:
+      quick_.StepOpacityBy(-1);
+      break;
+    case KeyAction::Toggle:
+      ToggleTint();
+      break;
+  }
+}
+
+bool TForm1::HoldsSettingsKey() const noexcept { return hotKeys_.Holds(kHotKeyAtomName); }
+
+void TForm1::DialogFollows(SettingsChange change) {
+  if (frmOptions) frmOptions->ShowChanged(change);
+}
+
 // The program's one deliberate swallow.
-void TForm1::TrayIconDblClick() noexcept {
+void TForm1::ToggleTint() noexcept {
   try {
     if (IsWindowVisible(Handle())) {
       Hide();
@@ -199,7 +222,7 @@ void TForm1::TrayIconDblClick() noexcept {
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   if (HandleFatalCleanupRequest(msg) || hotKeys_.HandleMessage(WindowHandle(), msg, wParam) ||
-      trayIcon_.HandleMessage(msg, wParam, lParam) || quick_.HandleMessage(msg, wParam, lParam, result)) {
+      trayIcon_.HandleMessage(msg, lParam) || quick_.HandleMessage(msg, lParam, result)) {
     return true;
   }
   switch (msg) {

@@ -6,6 +6,7 @@
 #include "overlay_settings.h"
 #include "overlay_window.h"
 #include "popup_menu.h"
+#include "program_keys.h"
 #include "quick_control.h"
 #include "settings_store.h"
 #include "timer.h"
@@ -14,18 +15,21 @@
 
 // The overlay: borderless, topmost, click-through and layered over the primary screen,
 // with the tray icon, the hotkey and the media window's schedule.
-class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
+class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
  public:
   TForm1();
   ~TForm1() override;
 
   // The colour and opacity the user picked; the overlays and the settings file follow.
   TOverlaySettings& Settings() noexcept override { return settings_; }
-  // The colour as the settings file stores it.
-  st::TColor Color() const noexcept;
   HWND ShownWindow() const noexcept override;
   void BringBack() override;
-  void SaveSettings() { store_.Save(settings_); }
+  HWND TintWindow() const noexcept override { return WindowHandle(); }
+  bool HoldsSettingsKey() const noexcept override;
+  // Hides or shows the tint, and nothing else: not even an error box.
+  void ToggleTint() noexcept override;
+  void CloseProgram() override { Close(); }
+  void DialogFollows(SettingsChange change) override;
   // A request from the command line, this copy's or another's: its colour and opacity
   // are applied as the dialog's apply would, then it hides, shows or ends the program.
   void ApplyQuickRequest(const st::QuickRequest& request) { quick_.Apply(request); }
@@ -58,8 +62,9 @@ class TForm1 : public st::TOverlayWindow, public TTintedOverlay {
   void O1Click(st::TObject* sender);
   void ExitX1Click(st::TObject* sender);
   void WMHotKey(WPARAM id);
-  // Hides or shows the tint, and nothing else: not even an error box.
-  void TrayIconDblClick() noexcept;
+  // The keys of kProgramKeys that the settings file leaves on.
+  void AddKeys();
+  void KeyPressed(st::KeyAction action);
   void Timer1Timer(st::TObject* sender);
   void Timer2Timer(st::TObject* sender);
   void Timer3Timer(st::TObject* sender);

@@ -35,12 +35,12 @@ void TfrmOptions::CreateParams(TCreateParams& params) {
   params.wndParent = overlay_.ShownWindow();
 }
 
-void TfrmOptions::FormCreate(TObject*) { ShowSettings(); }
+void TfrmOptions::FormCreate(TObject*) { ShowChanged({.color = true, .opacity = true}); }
 
-void TfrmOptions::ShowSettings() {
+void TfrmOptions::ShowChanged(SettingsChange change) {
   const TOverlaySettings& settings = overlay_.Settings();
-  cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(settings.Color()));
-  seAlpha.SetValue(settings.Opacity());
+  if (change.color) cgSelected.SetForegroundIndex(cgSelected.IndexOfColor(settings.Color()));
+  if (change.opacity) seAlpha.SetValue(settings.Opacity());
 }
 
 void TfrmOptions::btnApplyClick(TObject*) {

@@ -20,9 +20,10 @@ class TfrmOptions : public st::TForm {
   st::TButton btnApply;
   st::TButton Button1;
 
-  // The overlay's colour and opacity as they are now, also after a change made while the
-  // dialog is open, by a quick key or a request from the command line.
-  void ShowSettings();
+  // What a change made while the dialog is open (by a quick key or a request from the
+  // command line) touched, as the overlay has it now; a colour or an opacity the user
+  // has picked here but not applied stays where the change did not touch it.
+  void ShowChanged(SettingsChange change);
 
  protected:
   // Always above the tint, whatever window was active when it opened.

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "Unit2.h"
 #include "app_strings.h"
 #include "application.h"
 #include "color_grid_rules.h"
@@ -13,8 +12,6 @@ using namespace st;
 
 namespace {
 
-// The tray icon's retry timer on the overlay's window is 1.
-constexpr UINT_PTR kStepSaveTimer = 0x51534156;
 // A few writes a second at most while the quick keys are held down.
 constexpr std::chrono::milliseconds kStepSaveInterval(250);
 
@@ -26,29 +23,20 @@ SaveThrottle::Clock::time_point Now() {
 
 }  // namespace
 
-TQuickControl::TQuickControl(TTintedOverlay& tinted, TSettingsStore& store, Overlay overlay)
-    : tinted_(tinted),
+TQuickControl::TQuickControl(TSteeredOverlay& overlay, TSettingsStore& store)
+    : overlay_(overlay),
       store_(store),
-      overlay_(std::move(overlay)),
       query_(RegisterWindowMessageW(std::wstring(kQuickRequestQueryName).c_str())),
-      stepSaves_(kStepSaveInterval) {}
-
-void TQuickControl::AddKeysTo(THotKeys& keys) {
-  keys.Add(std::string(kDarkerHotKeyAtomName), MOD_ALT | MOD_CONTROL, VK_PRIOR,
-           [this] { StepOpacityBy(1); });
-  keys.Add(std::string(kLighterHotKeyAtomName), MOD_ALT | MOD_CONTROL, VK_NEXT,
-           [this] { StepOpacityBy(-1); });
-  keys.Add(std::string(kToggleHotKeyAtomName), MOD_ALT | MOD_CONTROL, 'T',
-           [this] { overlay_.toggle(); });
-}
+      stepSaves_(kStepSaveInterval),
+      stepSave_(L"QuickStepSave", [this] { SaveNow(); }) {}
 
 void TQuickControl::StepOpacityBy(int steps) {
-  TOverlaySettings& settings = tinted_.Settings();
+  TOverlaySettings& settings = overlay_.Settings();
   {
     TSettingsStore::Deferral deferral(store_);
     settings.Apply(settings.Color(), StepOpacity(settings.Opacity(), steps));
   }
-  ShowApplied();
+  ShowApplied({.opacity = true});
   SaveStepsWhenDue();
 }
 
@@ -56,17 +44,15 @@ void TQuickControl::SaveStepsWhenDue() {
   const auto wait = stepSaves_.Changed(Now());
   if (wait.count() == 0) {
     SaveNow();
-  } else if (!stepSaveDue_) {
-    stepSaveDue_ = SetTimer(overlay_.window(), kStepSaveTimer, static_cast<UINT>(wait.count()), nullptr) != 0;
+  } else if (!stepSave_.Running()) {
     // Without a timer the step is written now rather than risk losing it.
-    if (!stepSaveDue_) SaveNow();
+    if (!stepSave_.Start(static_cast<UINT>(wait.count()))) SaveNow();
   }
 }
 
 void TQuickControl::SaveNow() {
-  KillTimer(overlay_.window(), kStepSaveTimer);
-  stepSaveDue_ = false;
-  store_.SaveUnsaved(tinted_.Settings());
+  stepSave_.Stop();
+  store_.SaveUnsaved(overlay_.Settings());
   stepSaves_.Written(Now());
 }
 
@@ -78,52 +64,52 @@ void TQuickControl::SaveWaitingStep(IfItFails failure) noexcept {
   }
 }
 
-void TQuickControl::ShowApplied() {
-  if (frmOptions) frmOptions->ShowSettings();
+void TQuickControl::ShowApplied(SettingsChange change) {
+  overlay_.DialogFollows(change);
   // Where the overlay already is, moving it again would only churn the window system.
-  if (IsIconic(overlay_.window())) tinted_.BringBack();
+  if (IsIconic(overlay_.TintWindow())) overlay_.BringBack();
 }
 
 void TQuickControl::Apply(const QuickRequest& request) {
-  TOverlaySettings& settings = tinted_.Settings();
+  TOverlaySettings& settings = overlay_.Settings();
   TColor color = settings.Color();
   std::uint8_t opacity = settings.Opacity();
-  bool applies = false;
+  SettingsChange change;
   for (const QuickStep& step : request) {
     switch (step.action) {
       case QuickAction::Opacity:
         opacity = OpacityFromInteger(step.value);
-        applies = true;
+        change.opacity = true;
         break;
       case QuickAction::Color:
         if (step.value < kGridColors.size()) color = kGridColors[step.value];
-        applies = true;
+        change.color = true;
         break;
       case QuickAction::Darker:
       case QuickAction::Lighter:
         opacity = StepOpacity(opacity, step.action == QuickAction::Darker ? 1 : -1);
-        applies = true;
+        change.opacity = true;
         break;
       default:
         break;
     }
   }
   // One apply, one write, however many values the request named.
-  if (applies) {
+  if (change.color || change.opacity) {
     settings.Apply(color, opacity);
-    ShowApplied();
+    ShowApplied(change);
   }
   bool exit = false;
   for (const QuickStep& step : request) {
-    const bool shown = IsWindowVisible(overlay_.window()) != FALSE;
+    const bool shown = IsWindowVisible(overlay_.TintWindow()) != FALSE;
     if (step.action == QuickAction::Toggle || (step.action == QuickAction::Show && !shown) ||
         (step.action == QuickAction::Hide && shown)) {
-      overlay_.toggle();
+      overlay_.ToggleTint();
     }
     exit = exit || step.action == QuickAction::Exit;
   }
   // As the tray menu's exit, and never inside the loop of whatever is open.
-  if (exit) Application->Queue([close = overlay_.close] { close(); });
+  if (exit) Application->Queue([&overlay = overlay_] { overlay.CloseProgram(); });
 }
 
 bool TQuickControl::Receive(const COPYDATASTRUCT& data) {
@@ -134,17 +120,13 @@ bool TQuickControl::Receive(const COPYDATASTRUCT& data) {
   return true;
 }
 
-bool TQuickControl::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool TQuickControl::HandleMessage(UINT msg, LPARAM lParam, LRESULT& result) {
   if (query_ != 0 && msg == query_) {
-    result = overlay_.holdsSettingsKey() ? kHoldsTheHotKey : kRunsWithoutTheHotKey;
+    result = overlay_.HoldsSettingsKey() ? kHoldsTheHotKey : kRunsWithoutTheHotKey;
     return true;
   }
   if (msg == WM_COPYDATA) {
     result = lParam && Receive(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    return true;
-  }
-  if (msg == WM_TIMER && wParam == kStepSaveTimer) {
-    SaveNow();
     return true;
   }
   return false;

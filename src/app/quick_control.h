@@ -1,38 +1,44 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
-
-#include "hot_keys.h"
 #include "quick_request.h"
 #include "save_throttle.h"
 #include "settings_store.h"
 #include "tinted_overlay.h"
+#include "window_timer.h"
+
+// What the quick control asks of the overlay beyond the dialog's needs, and its one way
+// to an open dialog.
+class TSteeredOverlay : public TTintedOverlay {
+ public:
+  // The overlay's window, shown or not.
+  virtual HWND TintWindow() const noexcept = 0;
+  // Whether this copy holds Ctrl+Alt+R, which a copy with a request asks.
+  virtual bool HoldsSettingsKey() const noexcept = 0;
+  // Hides or shows the tint, as the tray's double-click.
+  virtual void ToggleTint() noexcept = 0;
+  // As the tray menu's exit; called from the loop.
+  virtual void CloseProgram() = 0;
+  // A settings dialog that is open shows what the change touched.
+  virtual void DialogFollows(SettingsChange change) = 0;
+
+ protected:
+  ~TSteeredOverlay() = default;
+};
 
 // The overlay steered without its dialog: the quick keys' steps, written a few times a
 // second at most, and requests from the command line, this copy's or another's.
 class TQuickControl {
  public:
-  // What it asks of the overlay beyond the tinted overlay's model.
-  struct Overlay {
-    std::function<HWND()> window;        // where its timer runs and its messages come
-    std::function<bool()> holdsSettingsKey;
-    std::function<void()> toggle;        // as the tray's double-click
-    std::function<void()> close;         // as the tray menu's exit; run from the loop
-  };
+  TQuickControl(TSteeredOverlay& overlay, TSettingsStore& store);
 
-  TQuickControl(TTintedOverlay& tinted, TSettingsStore& store, Overlay overlay);
-
-  // Ctrl+Alt+PageUp, Ctrl+Alt+PageDown and Ctrl+Alt+T, each through an atom of its own.
-  void AddKeysTo(st::THotKeys& keys);
   // Darker (positive) or lighter by steps of the quick keys.
   void StepOpacityBy(int steps);
   // Its colours, opacities and steps as one apply, as the dialog's would; then its hides,
   // shows and toggles in order, and an exit last.
   void Apply(const st::QuickRequest& request);
-  // The query and the request of another copy, and the step-save timer; true when msg
-  // was one of them.
-  bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The query and the request (WM_COPYDATA) of another copy; true when msg was one of them.
+  bool HandleMessage(UINT msg, LPARAM lParam, LRESULT& result);
   // A step still waiting for its write is written now: the program is ending. At a
   // session's end no box can be answered, so a failure is given up.
   enum class IfItFails { Report, GiveUp };
@@ -41,13 +47,13 @@ class TQuickControl {
  private:
   void SaveStepsWhenDue();
   void SaveNow();
-  void ShowApplied();
+  void ShowApplied(SettingsChange change);
   bool Receive(const COPYDATASTRUCT& data);
 
-  TTintedOverlay& tinted_;
+  TSteeredOverlay& overlay_;
   TSettingsStore& store_;
-  Overlay overlay_;
   UINT query_;
   st::SaveThrottle stepSaves_;
-  bool stepSaveDue_ = false;
+  // Its own window's timer: no other owner's identifier can meet it.
+  st::TWindowTimer stepSave_;
 };

@@ -3,6 +3,13 @@
 
 #include "overlay_settings.h"
 
+// Which of the two settings a change touched: an open dialog shows those anew and keeps
+// what the user picked of the rest.
+struct SettingsChange {
+  bool color = false;
+  bool opacity = false;
+};
+
 // What the settings dialog needs of the overlay it adjusts, and no more.
 class TTintedOverlay {
  public:

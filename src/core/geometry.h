@@ -26,14 +26,6 @@ constexpr Rect OverlayBounds(Rect monitor, Rect workArea) {
   return {monitor.left, monitor.top, monitor.right, workArea.bottom};
 }
 
-// The primary screen's overlay, whose origin is 0, 0; the label sits 2 px inside the
-// work area's lower right corner.
-constexpr OverlayLayout ComputeOverlayLayout(int screenWidth, Rect workArea, int labelWidth,
-                                             int labelHeight) {
-  return {OverlayBounds({0, 0, screenWidth, workArea.bottom}, workArea),
-          {workArea.right - labelWidth - 2, workArea.bottom - labelHeight - 2}};
-}
-
 // The edges of a monitor on which a bar, such as the taskbar, hides itself until the
 // pointer reaches that edge.
 struct AutoHideEdges {
@@ -51,6 +43,26 @@ constexpr Rect KeepAutoHideEdgesReachable(Rect bounds, Rect monitor, AutoHideEdg
   if (edges.right && bounds.right == monitor.right) --bounds.right;
   if (edges.bottom && bounds.bottom == monitor.bottom) --bounds.bottom;
   return bounds;
+}
+
+// The primary screen's overlay, whose origin is 0, 0; the label sits 2 px inside the
+// work area's lower right corner.
+constexpr OverlayLayout ComputeOverlayLayout(int screenWidth, Rect workArea, int labelWidth,
+                                             int labelHeight) {
+  return {OverlayBounds({0, 0, screenWidth, workArea.bottom}, workArea),
+          {workArea.right - labelWidth - 2, workArea.bottom - labelHeight - 2}};
+}
+
+// That, giving up a pixel where a bar hides on an edge of the monitor; the label keeps
+// its place on the screen, so its client origin moves back with the window's.
+constexpr OverlayLayout ComputeOverlayLayout(Rect monitor, Rect workArea, AutoHideEdges edges,
+                                             int labelWidth, int labelHeight) {
+  OverlayLayout layout = ComputeOverlayLayout(monitor.Width(), workArea, labelWidth, labelHeight);
+  const Rect bounds = KeepAutoHideEdgesReachable(layout.bounds, monitor, edges);
+  layout.labelOrigin.x -= bounds.left - layout.bounds.left;
+  layout.labelOrigin.y -= bounds.top - layout.bounds.top;
+  layout.bounds = bounds;
+  return layout;
 }
 
 struct MonitorArea {

@@ -3,14 +3,14 @@
 #include <string_view>
 #include <variant>
 
+#include "color_grid_rules.h"
 #include "decimal_text.h"
+#include "opacity.h"
 
 namespace st {
 namespace {
 
-constexpr std::uint16_t kMinOpacity = 1;
-constexpr std::uint16_t kMaxOpacity = 255;
-constexpr std::uint16_t kLastColorCell = 15;
+constexpr std::uint16_t kLastColorCell = kGridCells - 1;
 
 constexpr std::uint16_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 8;
@@ -75,7 +75,7 @@ std::optional<std::uint16_t> ParseColor(std::wstring_view text) {
     if (*cell > kLastColorCell) return std::nullopt;
     return static_cast<std::uint16_t>(*cell);
   }
-  for (std::uint16_t cell = 0; cell <= kLastColorCell; ++cell) {
+  for (std::uint16_t cell = 0; cell < kGridCells; ++cell) {
     if (EqualsIgnoringCase(text, kColorNames[cell])) return cell;
   }
   return std::nullopt;

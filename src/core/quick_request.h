@@ -2,11 +2,14 @@
 // What a user asks of the running copy without its dialog: from the command line, and
 // as the message that carries the request from the invoked process to the running one.
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "color_grid_rules.h"
 
 namespace st {
 
@@ -35,9 +38,10 @@ inline constexpr std::size_t kMaxQuickSteps = 32;
 
 // The grid's colours by their English names, in cell order: "black" is cell 0. The
 // grid holds silver before gray, as the system palette does.
-inline constexpr const char* kColorNames[16] = {
+inline constexpr const char* kColorNames[] = {
     "black", "maroon", "green",  "olive",   "navy", "purple", "teal",  "silver",
     "gray",  "red",    "lime",   "yellow",  "blue", "fuchsia", "aqua", "white"};
+static_assert(std::size(kColorNames) == kGridCells, "a name for each cell of the grid");
 
 struct CommandLineError {
   std::wstring argument;  // the switch as given

@@ -76,17 +76,17 @@ void THotKey::WatchHolder(HWND wnd, DWORD pid) {
     return;
   }
   watcher_ = wnd;
-  if (RegisterWaitForSingleObject(&wait_, process.get(), &HolderEnded, this, INFINITE,
+  HANDLE wait = nullptr;
+  if (RegisterWaitForSingleObject(&wait, process.get(), &HolderEnded, this, INFINITE,
                                   WT_EXECUTEONLYONCE)) {
     watchedHolder_ = std::move(process);
-  } else {
-    wait_ = nullptr;
+    wait_.reset(wait);
   }
 }
 
 void THotKey::StopWatching() noexcept {
   // Waits for a callback that is running, so that none outlives this object.
-  if (wait_) UnregisterWaitEx(std::exchange(wait_, nullptr), INVALID_HANDLE_VALUE);
+  wait_.reset();
   watchedHolder_.reset();
 }
 

@@ -52,10 +52,11 @@ class THotKey {
   std::uint32_t id_ = 0;
   bool registered_ = false;
   bool released_ = false;
-  // A holder whose end frees the key, waited for on a pool thread.
-  UniqueKernelHandle watchedHolder_;
-  HANDLE wait_ = nullptr;
   HWND watcher_ = nullptr;
+  // A holder whose end frees the key, waited for on a pool thread. The wait is ended
+  // before the process handle it waits on is closed.
+  UniqueKernelHandle watchedHolder_;
+  UniqueWait wait_;
 };
 
 }  // namespace st

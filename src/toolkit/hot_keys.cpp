@@ -2,6 +2,10 @@
 
 namespace st {
 
+THotKeys::THotKeys(std::wstring freedMessageName)
+    : freedMessageName_(std::move(freedMessageName)),
+      freedMessage_(RegisterWindowMessageW(freedMessageName_.c_str())) {}
+
 void THotKeys::Add(std::string atomName, UINT modifiers, UINT key, std::function<void()> onPress) {
   entries_.push_back(
       {std::make_unique<THotKey>(std::move(atomName), freedMessageName_, modifiers, key),
@@ -34,10 +38,6 @@ bool THotKeys::Holds(std::string_view atomName) const noexcept {
     if (e.key->AtomName() == atomName) return e.key->Registered();
   }
   return false;
-}
-
-UINT THotKeys::FreedMessage() const noexcept {
-  return RegisterWindowMessageW(freedMessageName_.c_str());
 }
 
 }  // namespace st

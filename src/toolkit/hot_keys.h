@@ -16,7 +16,7 @@ namespace st {
 // one "freed" message.
 class THotKeys {
  public:
-  explicit THotKeys(std::wstring freedMessageName) : freedMessageName_(std::move(freedMessageName)) {}
+  explicit THotKeys(std::wstring freedMessageName);
 
   void Add(std::string atomName, UINT modifiers, UINT key, std::function<void()> onPress);
 
@@ -27,7 +27,7 @@ class THotKeys {
   bool HandleMessage(HWND wnd, UINT msg, WPARAM wParam);
   // What WM_HOTKEY's identifier names: that key's press runs.
   void Press(WPARAM id) const;
-  UINT FreedMessage() const noexcept;
+  UINT FreedMessage() const noexcept { return freedMessage_; }
   // Whether the key of that atom is registered to this holder now.
   bool Holds(std::string_view atomName) const noexcept;
 
@@ -37,6 +37,7 @@ class THotKeys {
     std::function<void()> onPress;
   };
   std::wstring freedMessageName_;
+  UINT freedMessage_;
   std::vector<Entry> entries_;
 };
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "component.h"
-#include "window_base.h"
+#include "window_timer.h"
 
 namespace st {
 
@@ -24,20 +24,9 @@ class TTimer : public TComponent {
   void SetOnTimer(TNotifyEvent handler);
 
   // True while the system counts for this timer.
-  bool Running() const noexcept { return running_; }
+  bool Running() const noexcept { return clock_.Running(); }
 
  private:
-  class TimerWindow : public TWindowBase {
-   public:
-    explicit TimerWindow(TTimer& timer);
-
-   protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-   private:
-    TTimer& timer_;
-  };
-
   // Kills the system timer and sets it again when the timer should run; raises
   // EOutOfResources when the system has none left.
   void UpdateTimer();
@@ -46,8 +35,8 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   unsigned interval_;
   TNotifyEvent onTimer_;
-  bool running_ = false;
-  TimerWindow window_;
+  // Its own window, which bears the component's name.
+  TWindowTimer clock_;
 };
 
 }  // namespace st

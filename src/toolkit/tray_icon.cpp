@@ -15,14 +15,13 @@ namespace {
 constexpr UINT kRecordSize = NOTIFYICONDATAW_V1_SIZE;
 static_assert(sizeof(void*) != 4 || kRecordSize == 152, "32-bit NOTIFYICONDATAW v1 size");
 
-// The owner window's timer for the retries; its own timers are components' windows.
-constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT kRetryInterval = 2000;
 constexpr int kRetries = 30;
 
 }  // namespace
 
-TTrayIcon::TTrayIcon(UINT callbackMessage) noexcept : callbackMessage_(callbackMessage) {}
+TTrayIcon::TTrayIcon(UINT callbackMessage)
+    : callbackMessage_(callbackMessage), retries_(L"TrayIconRetries", [this] { Offer(); }) {}
 
 TTrayIcon::~TTrayIcon() { Remove(); }
 
@@ -50,16 +49,16 @@ void TTrayIcon::Offer() {
     added_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
   }
   if (added_ || retriesLeft_ <= 0) {
-    KillTimer(wnd_, kRetryTimer);
+    retries_.Stop();
   } else {
     --retriesLeft_;
-    SetTimer(wnd_, kRetryTimer, kRetryInterval, nullptr);
+    retries_.Start(kRetryInterval);
   }
 }
 
 void TTrayIcon::Remove() noexcept {
   if (!wnd_) return;
-  KillTimer(wnd_, kRetryTimer);
+  retries_.Stop();
   const bool added = std::exchange(added_, false);
   // Once: a taskbar that starts later gets nothing back.
   if (added) {
@@ -77,7 +76,7 @@ void TTrayIcon::SetImage(UniqueHicon image) {
   if (added_) Notify(NIM_MODIFY);
 }
 
-bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+bool TTrayIcon::HandleMessage(UINT msg, LPARAM lParam) {
   if (!wnd_) return false;
   if (msg == callbackMessage_) {
     MouseMessage(static_cast<UINT>(lParam));
@@ -87,10 +86,6 @@ bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A new taskbar holds no icons: this one is added afresh.
     added_ = false;
     retriesLeft_ = kRetries;
-    Offer();
-    return true;
-  }
-  if (msg == WM_TIMER && wParam == kRetryTimer) {
     Offer();
     return true;
   }

@@ -6,6 +6,7 @@
 
 #include "popup_menu.h"
 #include "unique_handle.h"
+#include "window_timer.h"
 
 namespace st {
 
@@ -17,7 +18,7 @@ namespace st {
 class TTrayIcon {
  public:
   // The shell reports the mouse over the icon to the window as this message.
-  explicit TTrayIcon(UINT callbackMessage) noexcept;
+  explicit TTrayIcon(UINT callbackMessage);
   ~TTrayIcon();
   TTrayIcon(const TTrayIcon&) = delete;
   TTrayIcon& operator=(const TTrayIcon&) = delete;
@@ -38,9 +39,9 @@ class TTrayIcon {
   void SetImage(UniqueHicon image);
   HICON Image() const noexcept { return image_.get(); }
 
-  // The mouse over the icon, the retries' timer and the taskbar's (re)start; true when
-  // the message was the icon's.
-  bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The mouse over the icon and the taskbar's (re)start; true when the message was the
+  // icon's.
+  bool HandleMessage(UINT msg, LPARAM lParam);
 
   // The program's icon resource drawn for the small size the tray shows at this DPI,
   // rather than the large one scaled down by the shell.
@@ -61,6 +62,7 @@ class TTrayIcon {
   UniqueHicon image_;
   bool added_ = false;
   int retriesLeft_ = 0;
+  TWindowTimer retries_;
   TPopupMenu* popupMenu_ = nullptr;
 };
 

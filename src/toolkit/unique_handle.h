@@ -57,6 +57,15 @@ using UniqueHbitmap = UniqueHandle<GdiTraits<HBITMAP>>;
 // A kernel object's handle that is null when there is none (a process, a thread).
 using UniqueKernelHandle = UniqueHandle<NullTraits<HANDLE, CloseHandle>>;
 
+// A wait that RegisterWaitForSingleObject made: ended with UnregisterWaitEx, which
+// returns only once a callback already running has returned.
+struct WaitTraits {
+  using pointer = HANDLE;
+  static constexpr HANDLE Invalid() { return nullptr; }
+  static void Close(HANDLE h) { UnregisterWaitEx(h, INVALID_HANDLE_VALUE); }
+};
+using UniqueWait = UniqueHandle<WaitTraits>;
+
 // What CreateFile opens: INVALID_HANDLE_VALUE when there is none.
 struct FileTraits {
   using pointer = HANDLE;

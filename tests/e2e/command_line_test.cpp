@@ -104,6 +104,36 @@ TEST(CommandLine, EachSwitchActsOnTheRunningCopy) {
   }
 }
 
+// A request while the dialog is open changes there only what it names: the colour or
+// the opacity the user picked there and has not applied stays for the other.
+TEST(CommandLine, ARequestKeepsWhatTheDialogHoldsUnappliedOfTheOtherSetting) {
+  constexpr int kRedCell = 9, kBlueCell = 12;
+  Program app({.ini = settings_file::Bytes("10", "127")});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  hotkey::Press();
+  const auto dialog = SettingsDialog::WaitFor(app);
+  ASSERT_TRUE(dialog);
+  dialog->ReplaceSpinText(L"60");
+  dialog->ClickCell(kRedCell);
+  ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
+
+  EXPECT_EQ(Invoke(app, L"/color:blue").exitCode, 0u);
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kBlueCell; }, 3s)) << dialog->PickedCell();
+  EXPECT_EQ(dialog->SpinText(), L"60") << "a colour request changed the typed opacity";
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("16711690", "127"));
+
+  dialog->ClickCell(kRedCell);
+  ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
+  EXPECT_EQ(Invoke(app, L"/opacity:200").exitCode, 0u);
+  EXPECT_TRUE(WaitUntil([&] { return dialog->SpinText() == L"200"; }, 3s)) << dialog->SpinText();
+  EXPECT_EQ(dialog->PickedCell(), kRedCell) << "an opacity request changed the picked colour";
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("16711690", "200"));
+
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "200"));
+}
+
 TEST(CommandLine, ExitEndsTheRunningCopyAsTheTrayMenuWould) {
   Program app({.ini = settings_file::Bytes("10", "127")});
   const HWND overlay = app.WaitForOverlay();

@@ -90,6 +90,26 @@ TEST(QuickKeys, StepsWorkWhileTheDialogIsOpenAndItShowsThem) {
   SettingsDialog::Close(app);
 }
 
+// A step changes the open dialog's opacity only: a colour picked there and not yet
+// applied stays picked, and applying it then saves it with the stepped opacity.
+TEST(QuickKeys, AStepKeepsTheColourPickedButNotAppliedInTheDialog) {
+  constexpr int kRedCell = 9;
+  Program app({.ini = settings_file::Bytes("10", "127")});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  hotkey::Press();
+  const auto dialog = SettingsDialog::WaitFor(app);
+  ASSERT_TRUE(dialog);
+  dialog->ClickCell(kRedCell);
+  ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
+  PressDarker();
+  EXPECT_TRUE(WaitUntil([&] { return dialog->SpinText() == L"143"; }, 3s)) << dialog->SpinText();
+  EXPECT_TRUE(WaitForFile(app, settings_file::Bytes("10", "143")));
+  EXPECT_EQ(dialog->PickedCell(), kRedCell) << "the step changed the picked colour";
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("265", "143"));
+}
+
 TEST(QuickKeys, QuickKeysZeroLeavesThemUnregisteredAndCtrlAltRAlone) {
   const std::string ini = settings_file::Bytes("10", "127") + "QuickKeys=0\r\n";
   Program app({.ini = ini});

@@ -108,13 +108,7 @@ TEST(Resilience, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndItsMenuWorks) {
 // Takes away, once the test's copies have gone, what a log-off would: the reference
 // that a copy ended without its cleanup left behind.
 struct StaleAtomCleanup {
-  ~StaleAtomCleanup() {
-    for (int i = 0; i < 16; ++i) {
-      const ATOM atom = hotkey::Atom();
-      if (!atom) break;
-      GlobalDeleteAtom(atom);
-    }
-  }
+  ~StaleAtomCleanup() { hotkey::ForgetAtomOfKilledCopies(); }
 };
 
 // A variant of the program whose first offer of the icon the shell does not take, as

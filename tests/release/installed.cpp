@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+
+#include "program_keys.h"
 
 namespace release {
 namespace {
@@ -184,9 +187,12 @@ void RemoveAllTraces() {
   DeleteFileW(ShortcutPath().c_str());
   DeleteRegValue(kRunKey, L"ScreenTint");
   RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
-  // A copy ended by force leaves the atom behind; nothing else here holds it.
-  while (const ATOM atom = GlobalFindAtomW(kHotKeyAtom)) {
-    if (GlobalDeleteAtom(atom) != 0) break;
+  // A copy ended by force leaves its keys' atoms behind; nothing else here holds them.
+  for (const st::ProgramKey& key : st::kProgramKeys) {
+    const std::string name(key.atomName);
+    while (const ATOM atom = GlobalFindAtomA(name.c_str())) {
+      if (GlobalDeleteAtom(atom) != 0) break;
+    }
   }
 }
 

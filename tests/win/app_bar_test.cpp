@@ -53,7 +53,8 @@ class AutoHideTaskbarTest : public Form1Test {
 
 // The overlay leaves the pixel row or column of an edge where the taskbar hides, so
 // that the system takes it for no full-screen window and lets the taskbar appear; with
-// no bar hiding it keeps the exact rule, down to the work area's bottom.
+// no bar hiding it keeps the exact rule, down to the work area's bottom. The label stays
+// 2 px inside the work area's lower right corner on the screen, wherever the window moved.
 TEST_F(AutoHideTaskbarTest, TheOverlayLeavesAPixelOnlyWhereABarHides) {
   const RECT screen = Screen(), work = WorkArea();
   const struct {
@@ -79,6 +80,11 @@ TEST_F(AutoHideTaskbarTest, TheOverlayLeavesAPixelOnlyWhereABarHides) {
       GetWindowRect(form.Handle(), &bounds);
       EXPECT_TRUE(EqualRect(&bounds, &c.expected))
           << bounds.left << "," << bounds.top << "," << bounds.right << "," << bounds.bottom;
+      POINT labelLowerRight{form.lblHotKey.Left() + form.lblHotKey.Width(),
+                            form.lblHotKey.Top() + form.lblHotKey.Height()};
+      ASSERT_TRUE(ClientToScreen(form.Handle(), &labelLowerRight));
+      EXPECT_EQ(labelLowerRight.x, work.right - 2);
+      EXPECT_EQ(labelLowerRight.y, work.bottom - 2);
       // Windows 7 knows the primary monitor's bar only; from 8 on each monitor is named.
       ASSERT_FALSE(questions.empty());
       for (const Question& q : questions) {

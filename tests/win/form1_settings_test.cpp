@@ -22,6 +22,14 @@ class Form1SettingsTest : public Form1Test {
     RemoveDirectoryW(ini_.c_str());
   }
   TForm1& Create() { return CreateForm1(); }
+  // The colour as the settings file stores it, with its offset.
+  static st::TColor StoredColor(TForm1& form) {
+    return st::EncodeOverlayColor(form.Settings().Color());
+  }
+  // An apply that changes nothing is written all the same.
+  static void ApplyAgain(TForm1& form) {
+    form.Settings().Apply(form.Settings().Color(), form.Settings().Opacity());
+  }
   void Write(std::string_view bytes) { desktop::WriteFileBytes(ini_, bytes); }
 
   const std::wstring ini_ = IniPathOfThisProgram();
@@ -32,7 +40,7 @@ class Form1SettingsTest : public Form1Test {
 
 TEST_F(Form1SettingsTest, StartsWithTheDefaultsAtTheTopLeftWithoutAFile) {
   TForm1& form = Create();
-  EXPECT_EQ(form.Color(), 10);
+  EXPECT_EQ(StoredColor(form), 10);
   EXPECT_EQ(form.AlphaBlendValue(), 127);
   EXPECT_EQ(form.Left(), 0);
   EXPECT_EQ(form.Top(), 0);
@@ -52,7 +60,7 @@ TEST_F(Form1SettingsTest, AppliesWhateverParsesAndWrapsTheOpacity) {
     SCOPED_TRACE(std::string(c.color) + " / " + c.av);
     Write(section_ + "Color=" + c.color + "\r\nAV=" + c.av + "\r\n");
     TForm1& form = Create();
-    EXPECT_EQ(form.Color(), c.expectedColor);
+    EXPECT_EQ(StoredColor(form), c.expectedColor);
     EXPECT_EQ(form.AlphaBlendValue(), c.expectedAlpha);
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -68,7 +76,7 @@ TEST_F(Form1SettingsTest, SavesWhiteWithItsOffsetAsDecimal) {
   form.Settings().Apply(0xFFFFFF, 200);
   EXPECT_EQ(desktop::ReadFileBytes(ini_), expected) << "an applied change is saved";
   Clean();
-  form.SaveSettings();
+  ApplyAgain(form);
   EXPECT_EQ(desktop::ReadFileBytes(ini_), expected);
 }
 
@@ -81,13 +89,12 @@ TEST_F(Form1SettingsTest, RefusedSaveRaisesAndKeepsTheAppliedValues) {
   } catch (const st::Exception& e) {
     EXPECT_EQ(e.Message(), L"Unable to write to " + ini_);
   }
-  EXPECT_EQ(form.Color(), 0x000109);
+  EXPECT_EQ(StoredColor(form), 0x000109);
   EXPECT_EQ(form.AlphaBlendValue(), 200);
   // The overlay paints the red that was picked, though the save failed.
-  const st::TForm& overlay = form;
-  EXPECT_EQ(overlay.Color(), 0x0000FF);
+  EXPECT_EQ(form.Color(), 0x0000FF);
   try {
-    form.SaveSettings();
+    ApplyAgain(form);
     FAIL() << "a refused save was reported as done";
   } catch (const st::Exception& e) {
     EXPECT_EQ(e.Message(), L"Unable to write to " + ini_);

@@ -12,6 +12,7 @@
 #include "message_box_watcher.h"
 #include "timer.h"
 #include "wait.h"
+#include "window_timer.h"
 
 namespace {
 
@@ -120,6 +121,31 @@ TEST(Timer, WithoutASystemTimerLeftAttachingTheHandlerRaises) {
   expectOutOfTimers([&] { timer.SetOnTimer([](st::TObject*) {}); });
   // The overlay's description starts its timers, so reading it fails the same way.
   expectOutOfTimers([] { TForm1 form; });
+}
+
+// Two owners' timers never meet, whatever identifier each uses: each ticks on its own
+// window, a restart replaces the count, and a stopped one stays quiet.
+TEST(WindowTimer, EachTicksOnItsOwnWindowUntilStopped) {
+  int first = 0, second = 0;
+  st::TWindowTimer a(L"First", [&] { ++first; });
+  st::TWindowTimer b(L"Second", [&] { ++second; });
+  EXPECT_FALSE(a.Running());
+  ASSERT_TRUE(a.Start(30));
+  ASSERT_TRUE(b.Start(30));
+  EXPECT_TRUE(a.Running());
+  ASSERT_TRUE(WaitUntil([&] { return first >= 2 && second >= 2; }, 3s))
+      << first << " / " << second;
+  b.Stop();
+  EXPECT_FALSE(b.Running());
+  const int stoppedAt = second;
+  const int firstBefore = first;
+  ASSERT_TRUE(WaitUntil([&] { return first >= firstBefore + 3; }, 3s));
+  EXPECT_EQ(second, stoppedAt) << "a stopped timer ticked";
+  const HWND firstWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"STTimerWindow", L"First");
+  const HWND secondWindow = FindWindowExW(HWND_MESSAGE, nullptr, L"STTimerWindow", L"Second");
+  EXPECT_NE(firstWindow, nullptr);
+  EXPECT_NE(secondWindow, nullptr);
+  EXPECT_NE(firstWindow, secondWindow);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ class IconHost : public st::TForm {
   bool handled = false;
 
  protected:
-  bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-    if (!icon.HandleMessage(msg, wParam, lParam)) return false;
+  bool MessageHandler(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) override {
+    if (!icon.HandleMessage(msg, lParam)) return false;
     handled = true;
     result = 0;
     return true;

@@ -16,11 +16,8 @@ inline constexpr std::wstring_view kTitle = L"Tarvelo屏幕色彩亮度调节器
 // to other keys, so that it can take it back; the settings stay in the file.
 inline constexpr std::wstring_view kProgramKey = L"Software\\Tarvelo\\ScreenTint";
 
+// Ctrl+Alt+R's atom; every key's is in program_keys.h.
 inline constexpr std::string_view kHotKeyAtomName = "ScreenHighMyHotKey";
-// The quick keys, each through an atom of its own like the settings key.
-inline constexpr std::string_view kDarkerHotKeyAtomName = "ScreenTintDarkerHotKey";
-inline constexpr std::string_view kLighterHotKeyAtomName = "ScreenTintLighterHotKey";
-inline constexpr std::string_view kToggleHotKeyAtomName = "ScreenTintToggleHotKey";
 // Broadcast by a copy that gives up the hotkey, so that another running copy takes it.
 inline constexpr std::wstring_view kHotKeyFreedMessageName = L"ScreenHighMyHotKeyFreed";
 inline constexpr unsigned kTrayCallbackMessage = 34748;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "color.h"
+#include "opacity.h"
 
 namespace st {
 
@@ -28,7 +29,6 @@ constexpr std::uint8_t OpacityFromInteger(std::int64_t value) {
 
 // A darker or lighter step: 16 either way, kept to 1..255, the opacities the dialog takes.
 inline constexpr int kOpacityStep = 16;
-inline constexpr int kMinOpacity = 1, kMaxOpacity = 255;
 constexpr std::uint8_t StepOpacity(std::uint8_t opacity, int steps) {
   const long long stepped = static_cast<long long>(opacity) + static_cast<long long>(steps) * kOpacityStep;
   return static_cast<std::uint8_t>(stepped < kMinOpacity ? kMinOpacity

@@ -7,17 +7,19 @@
 #include "desktop.h"
 #include "dialog.h"
 #include "program.h"
+#include "program_keys.h"
 
 namespace e2e::hotkey {
 
 ATOM Atom() { return GlobalFindAtomA("ScreenHighMyHotKey"); }
 
 void ForgetAtomOfKilledCopies() {
-  for (const char* name : {"ScreenHighMyHotKey", "ScreenTintDarkerHotKey", "ScreenTintLighterHotKey",
-                           "ScreenTintToggleHotKey"}) {
+  // Every key's atom, from the program's own table: a key added there is cleaned up too.
+  for (const st::ProgramKey& key : st::kProgramKeys) {
+    const std::string name(key.atomName);
     // A reference count has no upper bound worth trusting: stop if deleting does nothing.
     for (int i = 0; i < 1000; ++i) {
-      const ATOM atom = GlobalFindAtomA(name);
+      const ATOM atom = GlobalFindAtomA(name.c_str());
       if (!atom) break;
       GlobalDeleteAtom(atom);
     }
