@@ -16,12 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::wstring kTitle(L"Tarvelo屏幕色彩亮度调节器");
 
-std::wstring BuiltProgram(const char* path) {
-  std::wstring out;
-  for (; *path; ++path) out.push_back(*path == '/' ? L'\\' : static_cast<unsigned char>(*path));
-  return out;
-}
-
 // The system's text for a COM failure code, or the code itself where it has none, as
 // the program's central handler shows it.
 std::wstring OleErrorText(HRESULT hr) {
@@ -193,8 +187,8 @@ TEST(MediaWindow, ABrowserThatCannotBeCreatedOrNavigateIsReportedOnceAndTheWindo
     std::wstring exe;
     HRESULT failure;
   } cases[] = {
-      {"control cannot be created", BuiltProgram(ST_NO_BROWSER_PROGRAM), REGDB_E_CLASSNOTREG},
-      {"navigation fails", BuiltProgram(ST_NO_NAVIGATION_PROGRAM), E_FAIL},
+      {"control cannot be created", BuiltPath(ST_NO_BROWSER_PROGRAM), REGDB_E_CLASSNOTREG},
+      {"navigation fails", BuiltPath(ST_NO_NAVIGATION_PROGRAM), E_FAIL},
   };
   std::vector<std::unique_ptr<Program>> apps;
   std::vector<std::unique_ptr<MessageBoxes>> boxes;
@@ -241,7 +235,7 @@ TEST(MediaWindow, ABrowserThatCannotBeCreatedOrNavigateIsReportedOnceAndTheWindo
 }
 
 TEST(Startup, WithoutATimerLeftItReportsAndEndsBeforeTheMessageLoop) {
-  Program app({.exe = BuiltProgram(ST_NO_TIMERS_PROGRAM)});
+  Program app({.exe = BuiltPath(ST_NO_TIMERS_PROGRAM)});
   MessageBoxes boxes(app);
   ASSERT_TRUE(WaitUntil(
       [&] {
