@@ -48,9 +48,7 @@ TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
 
 TEST(NestedLoops, WithTheDialogOpenTheTraySettingsItemOpensNoSecondOneAndLeavesItUsable) {
   Program app;
-  ASSERT_NE(app.WaitForOverlay(), nullptr);
-  hotkey::Press();
-  const auto open = SettingsDialog::WaitFor(app);
+  const auto open = SettingsDialog::OpenWithTheHotKey(app);
   ASSERT_TRUE(open);
   ASSERT_NE(tray::OpenMenu(), nullptr);
   PressKey('O');
