@@ -8,9 +8,7 @@ namespace {
 // A dialog's frame, not resizable, whose caption bar holds only the close box.
 TEST(DialogFrame, IsAModalDialogFrameWithOnlyACloseBox) {
   Program app;
-  ASSERT_NE(app.WaitForOverlay(), nullptr);
-  hotkey::Press();
-  const auto dialog = SettingsDialog::WaitFor(app);
+  const auto dialog = SettingsDialog::OpenWithTheHotKey(app);
   ASSERT_TRUE(dialog);
   constexpr LONG_PTR kFrame = WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                               WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME;

@@ -6,8 +6,10 @@
 namespace e2e {
 namespace {
 
-// Runs on every harness; the 30 px taskbar run (scripts/with-wine --strut 30) checks the
-// published numbers too.
+// Runs on every harness. On the default one the work area is the whole screen, so a
+// bottom edge taken from the screen would pass there too: only the run with a 30 px
+// taskbar (e2e.*.Geometry.WithABottomTaskbar, scripts/with-wine --strut 30) proves that
+// the overlay stops at the work area's bottom, and checks the published numbers.
 TEST(Geometry, CoversTheScreenWidthDownToTheWorkAreaWithTheLabelInItsCorner) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

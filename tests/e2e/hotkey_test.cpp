@@ -20,9 +20,16 @@ TEST(HotKey, OpensOneDialogAtATimeAndOnlyForCtrlAltR) {
   const Chord wrong[] = {{"Ctrl+Alt+Shift+R", {VK_CONTROL, VK_MENU, VK_SHIFT, 'R'}},
                          {"Alt+R", {VK_MENU, 'R'}},
                          {"Ctrl+R", {VK_CONTROL, 'R'}}};
+  // Each wrong chord is followed by the quick key Ctrl+Alt+PageDown, whose press reaches
+  // the overlay the same way, after it: once its step shows, a dialog the wrong chord
+  // had asked for would exist already.
+  int alpha = app.OverlayAlpha();
   for (const auto& chord : wrong) {
     PressKeys(chord.keys);
-    Pump(400ms);
+    PressKeys({VK_CONTROL, VK_MENU, VK_NEXT});
+    alpha -= 16;
+    ASSERT_TRUE(WaitUntil([&] { return app.OverlayAlpha() == alpha; }, 3s))
+        << chord.name << ": the step after it never came";
     EXPECT_EQ(SettingsDialog::Count(app), 0) << chord.name;
   }
 

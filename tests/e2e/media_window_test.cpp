@@ -16,12 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::wstring kTitle(L"Tarvelo屏幕色彩亮度调节器");
 
-std::wstring BuiltProgram(const char* path) {
-  std::wstring out;
-  for (; *path; ++path) out.push_back(*path == '/' ? L'\\' : static_cast<unsigned char>(*path));
-  return out;
-}
-
 // The system's text for a COM failure code, or the code itself where it has none, as
 // the program's central handler shows it.
 std::wstring OleErrorText(HRESULT hr) {
@@ -84,16 +78,20 @@ void ExpectACleanExit(Program& app) {
 }
 
 // The outer rectangle ends 15 px inside the screen's right edge and 30 px above its
-// bottom edge; on 1024x768 with a 350x293 window that is 659,445.
+// bottom edge (on 1024x768 with a 350x293 window, at 659,445). Its outer size is
+// reckoned from its client area and the frame the system's metrics give its styles, so
+// the place is checked whatever frame this Wine draws.
 void ExpectAtTheLowerRight(HWND media) {
   const RECT r = WindowRect(media);
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  RECT outer = desktop::ClientRect(media);
+  ASSERT_TRUE(AdjustWindowRectEx(&outer, static_cast<DWORD>(Style(media)), FALSE,
+                                 static_cast<DWORD>(ExStyle(media))));
+  const int outerW = outer.right - outer.left, outerH = outer.bottom - outer.top;
+  EXPECT_EQ(r.left, screenW - outerW - 15);
+  EXPECT_EQ(r.top, screenH - outerH - 30);
   EXPECT_EQ(r.right, screenW - 15);
   EXPECT_EQ(r.bottom, screenH - 30);
-  if (screenW == 1024 && screenH == 768 && r.right - r.left == 350 && r.bottom - r.top == 293) {
-    EXPECT_EQ(r.left, 659);
-    EXPECT_EQ(r.top, 445);
-  }
   std::printf("media window outer rectangle %ld,%ld %ldx%ld\n", r.left, r.top, r.right - r.left,
               r.bottom - r.top);
 }
@@ -193,8 +191,8 @@ TEST(MediaWindow, ABrowserThatCannotBeCreatedOrNavigateIsReportedOnceAndTheWindo
     std::wstring exe;
     HRESULT failure;
   } cases[] = {
-      {"control cannot be created", BuiltProgram(ST_NO_BROWSER_PROGRAM), REGDB_E_CLASSNOTREG},
-      {"navigation fails", BuiltProgram(ST_NO_NAVIGATION_PROGRAM), E_FAIL},
+      {"control cannot be created", BuiltPath(ST_NO_BROWSER_PROGRAM), REGDB_E_CLASSNOTREG},
+      {"navigation fails", BuiltPath(ST_NO_NAVIGATION_PROGRAM), E_FAIL},
   };
   std::vector<std::unique_ptr<Program>> apps;
   std::vector<std::unique_ptr<MessageBoxes>> boxes;
@@ -241,7 +239,7 @@ TEST(MediaWindow, ABrowserThatCannotBeCreatedOrNavigateIsReportedOnceAndTheWindo
 }
 
 TEST(Startup, WithoutATimerLeftItReportsAndEndsBeforeTheMessageLoop) {
-  Program app({.exe = BuiltProgram(ST_NO_TIMERS_PROGRAM)});
+  Program app({.exe = BuiltPath(ST_NO_TIMERS_PROGRAM)});
   MessageBoxes boxes(app);
   ASSERT_TRUE(WaitUntil(
       [&] {

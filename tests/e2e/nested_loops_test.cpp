@@ -48,9 +48,7 @@ TEST(NestedLoops, TheHotKeyEndsAnOpenTrayMenuFirstAndItsDialogThenWorks) {
 
 TEST(NestedLoops, WithTheDialogOpenTheTraySettingsItemOpensNoSecondOneAndLeavesItUsable) {
   Program app;
-  ASSERT_NE(app.WaitForOverlay(), nullptr);
-  hotkey::Press();
-  const auto open = SettingsDialog::WaitFor(app);
+  const auto open = SettingsDialog::OpenWithTheHotKey(app);
   ASSERT_TRUE(open);
   ASSERT_NE(tray::OpenMenu(), nullptr);
   PressKey('O');
@@ -102,11 +100,7 @@ TEST(NestedLoops, TheMediaWindowsFirstShowingInsideTheMenuOrTheDialogLeavesBothW
 // Each paint of the variant fails. The failure repeats at every paint, but one report
 // shows at a time, and the program goes on answering behind it.
 TEST(ErrorReports, AHandlerThatKeepsFailingShowsOneBoxAtATimeAndTheProgramStillAnswers) {
-  Program app({.exe = [] {
-    std::wstring path;
-    for (const char* p = ST_PAINT_FAILS_PROGRAM; *p; ++p) path.push_back(*p == '/' ? L'\\' : *p);
-    return path;
-  }()});
+  Program app({.exe = BuiltPath(ST_PAINT_FAILS_PROGRAM)});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   auto boxes = [&] {
@@ -174,11 +168,7 @@ TEST(SessionEnd, WithADialogAMenuOrAReportOpenTheProgramEndsCleanlyByItself) {
   for (const auto& s : scenes) {
     SCOPED_TRACE(s.scene);
     LaunchOptions options;
-    if (s.paintFails) {
-      for (const char* p = ST_PAINT_FAILS_PROGRAM; *p; ++p) {
-        options.exe.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
-      }
-    }
+    if (s.paintFails) options.exe = BuiltPath(ST_PAINT_FAILS_PROGRAM);
     Program app(options);
     const HWND overlay = app.WaitForOverlay();
     ASSERT_NE(overlay, nullptr);

@@ -189,16 +189,49 @@ TEST_F(MinimisedStart, ThenApplyingInTheDialogShowsTheWholeTint) {
   hotkey::Press();
   auto dialog = SettingsDialog::WaitFor(app_);
   ASSERT_TRUE(dialog);
+  // Away from the corner first, so that only the apply can bring it back there.
+  ASSERT_TRUE(SetWindowPos(overlay_, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_EQ(WindowRect(overlay_).left, 40);
   ClickCentre(dialog->apply);
   ASSERT_TRUE(WaitUntil([&] { return !app_.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
   ExpectTheFullTint(app_, overlay_, below_);
 }
 
+// Moved away by someone else, the overlay goes back to the top left corner when the
+// dialog applies, at its full size.
+TEST(Overlay, ApplyingInTheDialogBringsItBackToTheCorner) {
+  Program app;
+  const auto dialog = SettingsDialog::OpenWithTheHotKey(app);
+  ASSERT_TRUE(dialog);
+  const HWND overlay = app.FindWindowOfClass(L"TForm1");
+  const RECT full = WindowRect(overlay);
+  ASSERT_EQ(full.left, 0);
+  ASSERT_EQ(full.top, 0);
+  ASSERT_TRUE(SetWindowPos(overlay, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(WaitUntil([&] { return WindowRect(overlay).top == 30; }, 2s));
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT r = WindowRect(overlay);
+    return EqualRect(&r, &full) != FALSE;
+  }, 3s)) << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top;
+}
+
+// The system's maximised bounds of a popup without a caption are its monitor's whole
+// rectangle, whatever the work area: only the run with a taskbar tells them from the
+// bounds the overlay takes by itself (tests/e2e/CMakeLists.txt runs it there too).
 TEST(StartState, MaximisedTakesTheMaximisedBounds) {
   Program app({.showState = SW_SHOWMAXIMIZED, .useShowState = true});
   const HWND overlay = app.WaitForOverlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(IsZoomed(overlay));
+  MONITORINFO monitor{sizeof monitor};
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(overlay, MONITOR_DEFAULTTOPRIMARY), &monitor));
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT r = WindowRect(overlay);
+    return EqualRect(&r, &monitor.rcMonitor) != FALSE;
+  }, 3s)) << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top << " to "
+          << WindowRect(overlay).right << "," << WindowRect(overlay).bottom;
   EXPECT_FALSE(app.HasTaskbarButton());
   const auto layered = GetLayered(overlay);
   ASSERT_TRUE(layered);

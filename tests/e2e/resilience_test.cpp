@@ -115,10 +115,7 @@ struct StaleAtomCleanup {
 // at a log-on where the shell is not up yet: the icon comes a moment later all the same,
 // with no "TaskbarCreated" to prompt it, and goes with the program's exit.
 TEST(Resilience, AnIconTheShellCouldNotTakeAtStartIsAddedShortlyAfter) {
-  std::wstring exe;
-  for (const char* p = ST_LATE_SHELL_PROGRAM; *p; ++p) {
-    exe.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-  }
+  const std::wstring exe = BuiltPath(ST_LATE_SHELL_PROGRAM);
   const auto started = std::chrono::steady_clock::now();
   Program app({.exe = exe});
   const HWND overlay = app.WaitForOverlay();

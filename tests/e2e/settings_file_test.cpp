@@ -22,6 +22,19 @@ TEST(SettingsFile, NoFileMeansColourTenAtOpacity127AndNoFileAppears) {
   EXPECT_FALSE(FileExists(app.IniPath()));
 }
 
+// Applies what the dialog shows, or the cell given, and waits for it to close.
+void ApplyInTheDialog(const Program& app, int cell = -1) {
+  const auto dialog = SettingsDialog::OpenWithTheHotKey(app);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() >= 0; }, 5s)) << "the dialog was not painted";
+  if (cell >= 0) {
+    dialog->ClickCell(cell);
+    ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == cell; }, 2s));
+  }
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+}
+
 TEST(SettingsFile, AnotherTitlesSectionIsIgnoredAndLeftAlone) {
   const std::string other = "[Tarvelo]\r\nColor=255\r\nAV=50\r\n";
   Program app({.ini = other});
@@ -29,8 +42,26 @@ TEST(SettingsFile, AnotherTitlesSectionIsIgnoredAndLeftAlone) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(OverlayAlpha(overlay), 127);
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(400, 300) == RGB(10, 0, 0); }, 3s));
+  // Left alone also by a save, which adds the program's own section after it.
+  ASSERT_NO_FATAL_FAILURE(ApplyInTheDialog(app));
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), other + settings_file::Bytes("10", "127"));
   EXPECT_TRUE(app.Close());
-  EXPECT_EQ(ReadFileBytes(app.IniPath()), other);
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), other + settings_file::Bytes("10", "127"));
+}
+
+// A save through the real program rewrites its two values where they stand and keeps
+// every other byte: sections before and after its own, and keys written by hand in it.
+TEST(SettingsFile, AnApplyKeepsOtherSectionsAndHandWrittenKeys) {
+  const std::string before = "[Other]\r\nx=1\r\n";
+  const std::string after = "[Another program]\r\nColor=5\r\nAV=6\r\n";
+  const auto file = [&](const char* color) {
+    return before + settings_file::Section() + "HideFromCapture=1\r\nColor=" + color +
+           "\r\nAllMonitors=1\r\nAV=90\r\n" + after;
+  };
+  Program app({.ini = file("265")});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(ApplyInTheDialog(app, 12));  // blue, 0xFF0000
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), file("16711690"));
 }
 
 TEST(SettingsFile, WorksFromAFolderNamedOutsideTheAnsiCodePage) {

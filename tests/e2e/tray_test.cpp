@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backdrop.h"
 #include "driver.h"
 
 namespace e2e {
@@ -41,20 +42,30 @@ TEST_F(TrayTest, TheIconCarriesTheTitleAsItsTip) {
   EXPECT_EQ(tray::Tips(), std::vector<std::wstring>{kTitle});
 }
 
-TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtTheCursor) {
+// Pressed while another window is active, the menu opens where the button went down,
+// not where the pointer was parked, and its owner, the overlay, takes the foreground,
+// without which the menu would not close at a click elsewhere.
+TEST_F(TrayTest, ARightButtonPressOpensTheMenuAtThePressAndTheOverlayTakesTheForeground) {
+  Backdrop active({100, 100, 500, 400}, RGB(0, 200, 0));
+  SetForegroundWindow(active.Handle());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == active.Handle(); }, 3s));
+  const auto icon = tray::IconUnderPointer(0);
+  ASSERT_TRUE(icon);
+  ASSERT_TRUE(icon->x != parked_.x || icon->y != parked_.y);
+  // Wine keeps two records of the pointer: its own, which the injected press moves and
+  // the program reads while it is under 100 ms old, and X's, read after that, which
+  // injected input does not move while the overlay holds X's pointer. Setting it moves
+  // both, so either reading finds the press.
+  ASSERT_TRUE(SetCursorPos(icon->x, icon->y));
   POINT pressed{};
   const HWND menu = tray::OpenMenu(0, &pressed);
   ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(pressed.x == icon->x && pressed.y == icon->y) << "the icon moved";
   const RECT r = WindowRect(menu);
-  // Wine keeps two records of the pointer. Its own follows the injected press, but is
-  // what the program reads only while under 100 ms old; after that it reads X's, which
-  // injected input never moves while the overlay, a foreground window covering the
-  // whole screen, has Wine hold the X pointer. A real mouse moves both.
-  const POINT corner{r.left, r.top};
-  const auto at = [&](POINT p) { return corner.x == p.x && corner.y == p.y; };
-  EXPECT_TRUE(at(pressed) || at(parked_))
-      << "menu at (" << corner.x << "," << corner.y << "), pressed at (" << pressed.x << ","
-      << pressed.y << ")";
+  EXPECT_TRUE(r.left == pressed.x && r.top == pressed.y)
+      << "menu at (" << r.left << "," << r.top << "), pressed at (" << pressed.x << ","
+      << pressed.y << "), pointer parked at (" << parked_.x << "," << parked_.y << ")";
+  EXPECT_EQ(GetForegroundWindow(), overlay_);
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([] { return VisiblePopupMenu() == nullptr; }, 3s));
   EXPECT_TRUE(IsWindowVisible(overlay_));

@@ -20,12 +20,6 @@ std::wstring FromUtf8(const char* text) {
   return out;
 }
 
-std::wstring WindowsPath(const char* text) {
-  std::wstring p = FromUtf8(text);
-  std::replace(p.begin(), p.end(), L'/', L'\\');
-  return p;
-}
-
 std::wstring ShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) {
@@ -41,13 +35,13 @@ std::wstring Lower(std::wstring s) {
 
 }  // namespace
 
-std::wstring SetupPath() { return WindowsPath(ST_SETUP); }
-std::wstring ReleasedProgram() { return WindowsPath(ST_RELEASED_PROGRAM); }
-std::wstring ReleasedUninstaller() { return WindowsPath(ST_RELEASED_UNINSTALLER); }
-std::wstring SideImage() { return WindowsPath(ST_SIDE_IMAGE); }
-std::wstring OlderProgram() { return WindowsPath(ST_OLDER_PROGRAM); }
+std::wstring SetupPath() { return desktop::WindowsPath(ST_SETUP); }
+std::wstring ReleasedProgram() { return desktop::WindowsPath(ST_RELEASED_PROGRAM); }
+std::wstring ReleasedUninstaller() { return desktop::WindowsPath(ST_RELEASED_UNINSTALLER); }
+std::wstring SideImage() { return desktop::WindowsPath(ST_SIDE_IMAGE); }
+std::wstring OlderProgram() { return desktop::WindowsPath(ST_OLDER_PROGRAM); }
 std::wstring Version() { return FromUtf8(ST_VERSION); }
-std::wstring BuildPath(const char* path) { return WindowsPath(path); }
+std::wstring BuildPath(const char* path) { return desktop::WindowsPath(path); }
 
 std::wstring LocalAppData() { return ShellFolder(CSIDL_LOCAL_APPDATA); }
 std::wstring InstallDir() { return LocalAppData() + L"\\Programs\\ScreenTint"; }

@@ -8,6 +8,14 @@
 
 namespace desktop {
 
+std::wstring WindowsPath(const char* utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring path(static_cast<std::size_t>(n > 0 ? n - 1 : 0), L'\0');
+  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, path.data(), n);
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
 TempFolder::TempFolder(std::wstring_view hint) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);

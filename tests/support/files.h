@@ -22,6 +22,8 @@ class TempFolder {
   std::wstring path_;
 };
 
+// A path as the build names it ("Z:/..." in UTF-8), as Windows spells it.
+std::wstring WindowsPath(const char* utf8);
 // A whole file's bytes; empty when it cannot be read. Reads to the end, so files that
 // report no size, such as those under /proc, come whole too.
 std::string ReadFileBytes(const std::wstring& path);

@@ -5,7 +5,6 @@
 
 #include "exceptions.h"
 #include "files.h"
-#include "settings_rules.h"
 
 namespace st {
 namespace {
@@ -37,8 +36,8 @@ class IniFileTest : public testing::Test {
 TEST_F(IniFileTest, MissingFileGivesTheDefaultsAndCreatesNothing) {
   {
     TIniFile ini(path_);
-    EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
-    EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 127);
+    EXPECT_EQ(ini.ReadInteger(kSectionName, "Color", 10), 10);
+    EXPECT_EQ(ini.ReadInteger(kSectionName, "AV", 127), 127);
   }
   EXPECT_FALSE(desktop::FileExists(path_));
 }
@@ -47,16 +46,16 @@ TEST_F(IniFileTest, ReadsOnlyTheTitleSection) {
   desktop::WriteFileBytes(path_,
                           "[Another title]\r\nColor=255\r\nAV=50\r\n" + kSection + "AV=0x40\r\n");
   TIniFile ini(path_);
-  EXPECT_EQ(ini.ReadInteger(kSectionName, kColorKey, kDefaultColor), 10);
-  EXPECT_EQ(ini.ReadInteger(kSectionName, kAlphaKey, kDefaultAlpha), 64);
-  EXPECT_EQ(ini.ReadInteger("Another title", kColorKey, kDefaultColor), 255);
+  EXPECT_EQ(ini.ReadInteger(kSectionName, "Color", 10), 10);
+  EXPECT_EQ(ini.ReadInteger(kSectionName, "AV", 127), 64);
+  EXPECT_EQ(ini.ReadInteger("Another title", "Color", 10), 255);
 }
 
 TEST_F(IniFileTest, WritesTheBytesTheAnsiProfileFunctionsWrite) {
   {
     TIniFile ini(path_);
-    ini.WriteInteger(kSectionName, kColorKey, 265);
-    ini.WriteInteger(kSectionName, kAlphaKey, 127);
+    ini.WriteInteger(kSectionName, "Color", 265);
+    ini.WriteInteger(kSectionName, "AV", 127);
   }
   EXPECT_EQ(desktop::ReadFileBytes(path_), kSection + "Color=265\r\nAV=127\r\n");
 }
@@ -65,8 +64,8 @@ TEST_F(IniFileTest, KeepsEveryOtherSectionAndKey) {
   desktop::WriteFileBytes(path_, "[Other]\r\nx=1\r\n" + kSection + "Color=5\r\nNote=keep me\r\n");
   {
     TIniFile ini(path_);
-    ini.WriteInteger(kSectionName, kColorKey, -2147483647 - 1);
-    ini.WriteInteger(kSectionName, kAlphaKey, 0);
+    ini.WriteInteger(kSectionName, "Color", -2147483647 - 1);
+    ini.WriteInteger(kSectionName, "AV", 0);
   }
   EXPECT_EQ(desktop::ReadFileBytes(path_),
             "[Other]\r\nx=1\r\n" + kSection + "Color=-2147483648\r\nNote=keep me\r\nAV=0\r\n");
@@ -76,7 +75,7 @@ TEST_F(IniFileTest, RefusedWriteRaisesWithThePath) {
   ASSERT_TRUE(CreateDirectoryW(path_.c_str(), nullptr));  // root ignores read-only files
   TIniFile ini(path_);
   try {
-    ini.WriteInteger(kSectionName, kColorKey, 10);
+    ini.WriteInteger(kSectionName, "Color", 10);
     FAIL() << "the write to a folder was reported as done";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), L"Unable to write to " + path_);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "hotkey.h"
+
 namespace e2e {
 namespace {
 
@@ -32,6 +34,12 @@ std::optional<SettingsDialog> SettingsDialog::WaitFor(const Program& app, Ms tim
     }
   }
   return d;
+}
+
+std::optional<SettingsDialog> SettingsDialog::OpenWithTheHotKey(const Program& app) {
+  if (!app.WaitForOverlay()) return std::nullopt;
+  hotkey::Press();
+  return WaitFor(app);
 }
 
 int SettingsDialog::Count(const Program& app) {

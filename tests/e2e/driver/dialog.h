@@ -13,6 +13,8 @@ namespace e2e {
 struct SettingsDialog {
   // The program's dialog, once it is visible, with its controls.
   static std::optional<SettingsDialog> WaitFor(const Program& app, Ms timeout = 5s);
+  // Waits for the copy's overlay, presses Ctrl+Alt+R and waits for the dialog it opens.
+  static std::optional<SettingsDialog> OpenWithTheHotKey(const Program& app);
   // How many the program has, visible or not.
   static int Count(const Program& app);
   // Closes the program's dialog with its close box, if one is open, and waits.

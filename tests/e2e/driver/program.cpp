@@ -42,11 +42,7 @@ std::vector<wchar_t> TracingEnvironment() {
 
 }  // namespace
 
-std::wstring BuiltPath(const char* path) {
-  std::wstring out;
-  for (; *path; ++path) out.push_back(*path == '/' ? L'\\' : static_cast<unsigned char>(*path));
-  return out;
-}
+std::wstring BuiltPath(const char* path) { return desktop::WindowsPath(path); }
 
 std::wstring TestProgramPath() { return BuiltPath(ST_TEST_PROGRAM); }
 std::wstring OlderWindowsProgramPath() { return BuiltPath(ST_OLDER_WINDOWS_PROGRAM); }
