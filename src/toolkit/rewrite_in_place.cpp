@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwchar>
+#include <string>
 
 #include "fault_injection.h"
 #include "unique_handle.h"
@@ -15,31 +15,39 @@ namespace {
 constexpr DWORD kTurnTimeoutMs = 5000;
 
 // Held while a rewrite runs; named after the file itself, not its path, so that every
-// name of a hard-linked file waits for the same turn.
+// name of a hard-linked file waits for the same turn. Where the turn cannot be had at
+// all (another user's copy made it, and it lets no other in), the rewrite goes on
+// without it, as every rewrite did before there were turns; only a turn that another
+// rewrite holds too long refuses.
 class RewriteTurn {
  public:
   explicit RewriteTurn(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) return;
-    wchar_t name[64];
-    std::swprintf(name, 64, L"Local\\RewriteInPlace.%08lX.%08lX%08lX", info.dwVolumeSerialNumber,
-                  info.nFileIndexHigh, info.nFileIndexLow);
-    mutex_.reset(CreateMutexW(nullptr, FALSE, name));
+    std::wstring name = L"Local\\RewriteInPlace";
+    for (const DWORD part : {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow}) {
+      name += L'.';
+      for (int shift = 28; shift >= 0; shift -= 4) name += L"0123456789ABCDEF"[(part >> shift) & 0xF];
+    }
+    mutex_.reset(CreateMutexW(nullptr, FALSE, name.c_str()));
     if (!mutex_) return;
     // An owner that ended mid-rewrite left old bytes or new ones: the turn is ours.
     const DWORD waited = WaitForSingleObject(mutex_.get(), kTurnTimeoutMs);
     held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    timedOut_ = !held_;
   }
   ~RewriteTurn() {
     if (held_) ReleaseMutex(mutex_.get());
   }
   RewriteTurn(const RewriteTurn&) = delete;
   RewriteTurn& operator=(const RewriteTurn&) = delete;
-  bool Held() const noexcept { return held_; }
+  // Another rewrite kept the turn past the time allowed.
+  bool TimedOut() const noexcept { return timedOut_; }
 
  private:
   UniqueKernelHandle mutex_;
   bool held_ = false;
+  bool timedOut_ = false;
 };
 
 bool ReadAll(HANDLE file, std::string& bytes) {
@@ -77,7 +85,7 @@ bool RewriteInPlace(const std::wstring& path,
   if (!file) return false;
   EndHereIfAsked(RewriteStep::Opened);
   const RewriteTurn turn(file.get());
-  if (!turn.Held()) return false;
+  if (turn.TimedOut()) return false;
   EndHereIfAsked(RewriteStep::TurnTaken);
   std::string old;
   if (!ReadAll(file.get(), old)) return false;
