@@ -119,6 +119,15 @@ constexpr ApiMinimum kTable[] = {
     {"kernel32.dll", "GetStdHandle", kWindows2000},
     {"kernel32.dll", "WriteConsoleW", kWindows2000},
     {"kernel32.dll", "WriteFile", kWindowsXP},
+    // The settings file is written where it is, one process at a time.
+    {"kernel32.dll", "GetFileInformationByHandle", kWindowsXP},
+    {"kernel32.dll", "GetFileSizeEx", kWindowsXP},
+    {"kernel32.dll", "ReadFile", kWindowsXP},
+    {"kernel32.dll", "SetEndOfFile", kWindowsXP},
+    {"kernel32.dll", "SetFilePointerEx", kWindowsXP},
+    // A test variant ends itself at a step of a save that its environment names.
+    {"kernel32.dll", "GetEnvironmentVariableW", kWindowsXP},
+    {"kernel32.dll", "TerminateProcess", kWindowsXP},
     // The oldest running copy is the one whose process started first.
     {"kernel32.dll", "GetProcessTimes", kWindowsXP},
     {"kernel32.dll", "lstrcmpW", kWindowsXP},

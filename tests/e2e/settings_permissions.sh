@@ -94,7 +94,7 @@ stop() {  # folder: the running copy exits as asked
 
 probe() {  # test name, folder: the driver's check of the running copy, as the user
   as_user env ST_SETTINGS_FOLDER="$(printf 'Z:%s' "$2" | tr / '\\')" \
-    "${run[@]}" "$driver" --gtest_also_run_disabled_tests --gtest_filter="SettingsSave.DISABLED_$1"
+    "${run[@]}" "$driver" --gtest_also_run_disabled_tests --gtest_filter="SavePermissionsProbe.DISABLED_$1"
 }
 
 entries() { (cd "$1" && ls -A | tr '\n' ' '); }

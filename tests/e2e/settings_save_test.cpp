@@ -192,7 +192,7 @@ TEST(SettingsSave, EndedAtAnyStepOfASaveTheFileHoldsTheOldValuesOrTheNew) {
 // privileges, in the folder that ST_SETTINGS_FOLDER names, and hands it the requests.
 
 // After /opacity:33 to a copy whose settings file is read-only.
-TEST(SettingsSave, DISABLED_ARefusedSaveShowsItsMessageAndKeepsTheValue) {
+TEST(SavePermissionsProbe, DISABLED_ARefusedSaveShowsItsMessageAndKeepsTheValue) {
   wchar_t folder[MAX_PATH] = {};
   ASSERT_NE(GetEnvironmentVariableW(L"ST_SETTINGS_FOLDER", folder, MAX_PATH), 0u);
   const HWND overlay = FindWindowW(L"TForm1", nullptr);
