@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A read-only settings file, and a folder where no new file can be made, as a user
-# without privileges meets them: Wine run by root ignores both. And a settings file
-# that is a symbolic link. So the program runs as
-# user 65534 (nobody), on a display of this script's own that lets other users in,
-# with a Wine prefix and a home of that user's own.
+# A read-only settings file, a folder where no new file can be made, and a settings
+# file that is a symbolic link, as a user without privileges meets them: Wine run by
+# root ignores permissions. So the program runs as user 65534 (nobody), on a display of
+# this script's own that lets other users in, with a Wine prefix and a home of that
+# user's own.
 #   settings_permissions.sh ScreenTint.exe e2e_tests.exe launcher...
 set -u
 exe=$1 driver=$2
@@ -15,6 +15,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 user=65534
 base="$ST_BUILD/wine/nobody"
 home="$base/home" prefix="$base/prefix"
+as_user() {
+  setpriv --reuid=$user --regid=$user --clear-groups \
+    env HOME="$home" WINEPREFIX="$prefix" DISPLAY="${DISPLAY:-}" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+}
+# Only root may become that user (scripts/lib/x86-namespace maps it where 32-bit
+# programs are emulated); another user's run says why it skips.
+as_user true 2>/dev/null || { echo "skipped: cannot run a program as user $user here (run as root)"; exit 77; }
 mkdir -p "$home" "$prefix"
 chown "$user:$user" "$base" "$home" "$prefix"
 
@@ -38,12 +46,6 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 st_wait_for 50 xprop -root _NET_SUPPORTING_WM_CHECK
 
-as_user() {
-  setpriv --reuid=$user --regid=$user --clear-groups \
-    env HOME="$home" WINEPREFIX="$prefix" DISPLAY="$DISPLAY" WINEDEBUG=-all \
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
-}
-as_user true || fail "cannot run as user $user here"
 
 # Made once, where 32-bit programs run when they do, as the harness makes its own.
 if [ ! -f "$prefix/.screentint-ready" ] ||
