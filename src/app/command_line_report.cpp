@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app_strings.h"
+#include "message_box.h"
 #include "unique_handle.h"
 
 using namespace st;
@@ -35,8 +36,8 @@ bool WriteToParentConsole(std::wstring_view message) {
   bool written = false;
   {
     const UniqueFileHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                 OPEN_EXISTING, 0, nullptr));
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
     if (console) {
       const std::wstring text = L"\r\n" + std::wstring(message);
       DWORD n = 0;
@@ -62,6 +63,6 @@ bool OnAVisibleDesktop() {
 void ReportCommandLineError(std::wstring_view message) {
   if (WriteToRedirectedErrorOutput(message) || WriteToParentConsole(message)) return;
   if (!OnAVisibleDesktop()) return;
-  MessageBoxW(nullptr, std::wstring(message).c_str(), std::wstring(kTitle).c_str(),
-              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  TopmostMessageBox(nullptr, std::wstring(message).c_str(), std::wstring(kTitle).c_str(),
+                    MB_OK | MB_ICONERROR);
 }

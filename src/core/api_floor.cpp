@@ -8,8 +8,9 @@ namespace {
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return out;
 }
 
@@ -163,6 +164,7 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "AdjustWindowRectEx", kWindows2000},
     {"user32.dll", "AppendMenuW", kWindows2000},
     {"user32.dll", "BeginPaint", kWindows2000},
+    {"user32.dll", "CallNextHookEx", kWindows2000},
     {"user32.dll", "CharLowerBuffW", kWindows2000},
     {"user32.dll", "CreatePopupMenu", kWindows2000},
     {"user32.dll", "CreateWindowExW", kWindows2000},
@@ -194,6 +196,7 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "GetMessageW", kWindows2000},
     {"user32.dll", "GetMonitorInfoW", kWindows2000},
     {"user32.dll", "GetNextDlgTabItem", kWindows2000},
+    {"user32.dll", "GetPropW", kWindows2000},
     {"user32.dll", "GetSysColor", kWindows2000},
     {"user32.dll", "GetSystemMetrics", kWindows2000},
     {"user32.dll", "GetWindow", kWindows2000},
@@ -227,23 +230,27 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "RegisterWindowMessageW", kWindows2000},
     {"user32.dll", "ReleaseCapture", kWindows2000},
     {"user32.dll", "ReleaseDC", kWindows2000},
+    {"user32.dll", "RemovePropW", kWindows2000},
     {"user32.dll", "SendMessageTimeoutW", kWindows2000},
     {"user32.dll", "SendMessageW", kWindows2000},
     {"user32.dll", "SetCapture", kWindows2000},
     {"user32.dll", "SetFocus", kWindows2000},
     {"user32.dll", "SetForegroundWindow", kWindows2000},
     {"user32.dll", "SetLayeredWindowAttributes", kWindows2000},
+    {"user32.dll", "SetPropW", kWindows2000},
     {"user32.dll", "SetTimer", kWindows2000},
     {"user32.dll", "SetWindowLongA", kWindows2000},
     {"user32.dll", "SetWindowLongW", kWindows2000},
     {"user32.dll", "SetWindowLongPtrA", kWindows2000},
     {"user32.dll", "SetWindowLongPtrW", kWindows2000},
     {"user32.dll", "SetWindowPos", kWindows2000},
+    {"user32.dll", "SetWindowsHookExW", kWindows2000},
     {"user32.dll", "SetWindowTextW", kWindows2000},
     {"user32.dll", "ShowWindow", kWindows2000},
     {"user32.dll", "SystemParametersInfoA", kWindows2000},
     {"user32.dll", "TrackPopupMenuEx", kWindows2000},
     {"user32.dll", "TranslateMessage", kWindows2000},
+    {"user32.dll", "UnhookWindowsHookEx", kWindows2000},
     {"user32.dll", "UnregisterHotKey", kWindows2000},
     {"user32.dll", "UpdateWindow", kWindows2000},
     {"user32.dll", "wsprintfW", kWindows2000},
@@ -305,12 +312,21 @@ constexpr ApiMinimum kTable[] = {
 };
 
 constexpr bool RuntimeFunctionsLeadTheTable() {
-  constexpr std::string_view names[] = {
-      "RtlGetVersion",         "SetDefaultDllDirectories", "SetWindowDisplayAffinity",
-      "ChangeWindowMessageFilterEx", "GetDpiForWindow",    "GetSystemMetricsForDpi",
-      "GetDpiForMonitor",      "DwmSetWindowAttribute",    "MiniDumpWriteDump",
-      "SymSetOptions",         "SymInitializeW",           "SymCleanup",
-      "SetWindowSubclass",     "RemoveWindowSubclass",     "DefSubclassProc"};
+  constexpr std::string_view names[] = {"RtlGetVersion",
+                                        "SetDefaultDllDirectories",
+                                        "SetWindowDisplayAffinity",
+                                        "ChangeWindowMessageFilterEx",
+                                        "GetDpiForWindow",
+                                        "GetSystemMetricsForDpi",
+                                        "GetDpiForMonitor",
+                                        "DwmSetWindowAttribute",
+                                        "MiniDumpWriteDump",
+                                        "SymSetOptions",
+                                        "SymInitializeW",
+                                        "SymCleanup",
+                                        "SetWindowSubclass",
+                                        "RemoveWindowSubclass",
+                                        "DefSubclassProc"};
   static_assert(std::size(names) == static_cast<std::size_t>(RuntimeFunction::Count));
   for (std::size_t i = 0; i < std::size(names); ++i) {
     if (kTable[i].function != names[i]) return false;

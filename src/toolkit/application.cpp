@@ -6,6 +6,7 @@
 #include "exceptions.h"
 #include "fault_injection.h"
 #include "form.h"
+#include "message_box.h"
 
 namespace st {
 namespace {
@@ -64,8 +65,8 @@ TApplication::TApplication() {
   // Zero-sized and centred, as a taskbar button's window needs no area.
   CreateAttachedWindow(0, kApplicationClass, L"",
                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
-                       0, nullptr, nullptr);
+                       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                       nullptr, nullptr);
   if (icon_) {
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
   }
@@ -223,9 +224,10 @@ void TApplication::ShowReports() {
     ~Done() { flag = false; }
   } done{reporting_};
   // Reports that arrive while one is on screen wait for it, so one box shows at a time.
+  // Topmost, whoever owns it: a topmost window at full opacity may cover the screen.
   while (!reports_.empty() && !terminated_) {
-    MessageBoxW(GetActiveWindow(), reports_.front().c_str(), displayTitle_.c_str(),
-                MB_OK | MB_ICONSTOP);
+    TopmostMessageBox(GetActiveWindow(), reports_.front().c_str(), displayTitle_.c_str(),
+                      MB_OK | MB_ICONSTOP);
     reports_.pop_front();
   }
   if (terminated_) reports_.clear();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "exceptions.h"
+#include "message_box.h"
 
 namespace st {
 namespace {
@@ -22,7 +23,7 @@ void HandleException(std::exception_ptr e) noexcept {
     return;
   }
   try {
-    MessageBoxW(nullptr, DescribeException(e).c_str(), nullptr, MB_OK | MB_ICONSTOP);
+    TopmostMessageBox(nullptr, DescribeException(e).c_str(), nullptr, MB_OK | MB_ICONSTOP);
   } catch (...) {
     // Nothing is left to report a failing report with.
   }

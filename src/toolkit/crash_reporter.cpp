@@ -7,6 +7,7 @@
 #include <atomic>
 #include <utility>
 
+#include "message_box.h"
 #include "running_windows.h"
 
 namespace st {
@@ -88,11 +89,14 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
     RunFatalCleanup(cleanup);
   }
   wchar_t code[16];
-  wsprintfW(code, L"0x%08X", info ? static_cast<unsigned>(info->ExceptionRecord->ExceptionCode) : 0u);
-  std::wstring text = g_programName + L" stopped after a fatal error (" + std::wstring(code) + L").\n\n";
+  wsprintfW(code, L"0x%08X",
+            info ? static_cast<unsigned>(info->ExceptionRecord->ExceptionCode) : 0u);
+  std::wstring text =
+      g_programName + L" stopped after a fatal error (" + std::wstring(code) + L").\n\n";
   text += written ? L"A crash report was written to:\n" + path
                   : L"No crash report could be written to:\n" + path;
-  MessageBoxW(nullptr, text.c_str(), g_programName.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  TopmostMessageBox(nullptr, text.c_str(), g_programName.c_str(),
+                    MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -122,8 +126,8 @@ std::wstring CrashDumpPath() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   wchar_t stamp[32];
-  wsprintfW(stamp, L"-%04u%02u%02u-%02u%02u%02u.dmp", t.wYear, t.wMonth, t.wDay, t.wHour,
-            t.wMinute, t.wSecond);
+  wsprintfW(stamp, L"-%04u%02u%02u-%02u%02u%02u.dmp", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+            t.wSecond);
   return g_dumpPathBase + stamp;
 }
 

@@ -51,6 +51,7 @@ struct GdiTraits {
 using UniqueHwnd = UniqueHandle<NullTraits<HWND, DestroyWindow>>;
 using UniqueHicon = UniqueHandle<NullTraits<HICON, DestroyIcon>>;
 using UniqueHmenu = UniqueHandle<NullTraits<HMENU, DestroyMenu>>;
+using UniqueHook = UniqueHandle<NullTraits<HHOOK, UnhookWindowsHookEx>>;
 using UniqueHfont = UniqueHandle<GdiTraits<HFONT>>;
 using UniqueHbrush = UniqueHandle<GdiTraits<HBRUSH>>;
 using UniqueHbitmap = UniqueHandle<GdiTraits<HBITMAP>>;

@@ -44,10 +44,12 @@ Process::Process(const std::wstring& exe, const std::wstring& args, const StartO
   }
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, options.errorOutput != nullptr,
-                      options.environment ? CREATE_UNICODE_ENVIRONMENT : 0,
+                      (options.environment ? CREATE_UNICODE_ENVIRONMENT : 0) |
+                          (options.withoutConsole ? DETACHED_PROCESS : 0),
                       const_cast<wchar_t*>(options.environment),
                       options.folder.empty() ? nullptr : options.folder.c_str(), &si, &pi)) {
-    throw std::runtime_error("cannot start " + Printable(exe) + ": CreateProcessW failed with error " +
+    throw std::runtime_error("cannot start " + Printable(exe) +
+                             ": CreateProcessW failed with error " +
                              std::to_string(GetLastError()));
   }
   CloseHandle(pi.hThread);
@@ -107,6 +109,30 @@ std::vector<DWORD> ProcessesRunningFrom(const std::wstring& folder) {
   }
   CloseHandle(snap);
   return found;
+}
+
+SuspendedThreads::SuspendedThreads(DWORD pid) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) throw std::runtime_error("no thread snapshot");
+  THREADENTRY32 entry{sizeof entry};
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != pid) continue;
+    if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+      if (SuspendThread(thread) != static_cast<DWORD>(-1)) {
+        threads_.push_back(thread);
+      } else {
+        CloseHandle(thread);
+      }
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+SuspendedThreads::~SuspendedThreads() {
+  for (HANDLE thread : threads_) {
+    ResumeThread(thread);
+    CloseHandle(thread);
+  }
 }
 
 }  // namespace desktop

@@ -11,10 +11,11 @@
 namespace desktop {
 
 struct StartOptions {
-  std::wstring folder;                    // its working folder; empty: this program's
-  std::optional<WORD> showState;          // passed on through STARTUPINFO
-  const wchar_t* environment = nullptr;   // a Unicode environment block; null: this one's
-  HANDLE errorOutput = nullptr;           // inheritable; given to it as its standard error
+  std::wstring folder;                   // its working folder; empty: this program's
+  std::optional<WORD> showState;         // passed on through STARTUPINFO
+  const wchar_t* environment = nullptr;  // a Unicode environment block; null: this one's
+  HANDLE errorOutput = nullptr;          // inheritable; given to it as its standard error
+  bool withoutConsole = false;           // none of this one's, as from a shortcut
 };
 
 // A program started and not waited for, so that a test can work it meanwhile; ended
@@ -51,6 +52,21 @@ std::optional<DWORD> RunAndWait(const std::wstring& exe, const std::wstring& arg
 
 // Ends a process by its id, by force, and waits for that.
 void EndProcess(DWORD pid);
+// Every thread of a process held still, as a hung program is, for as long as this
+// lives.
+class SuspendedThreads {
+ public:
+  explicit SuspendedThreads(DWORD pid);
+  ~SuspendedThreads();
+  SuspendedThreads(const SuspendedThreads&) = delete;
+  SuspendedThreads& operator=(const SuspendedThreads&) = delete;
+
+  std::size_t Count() const noexcept { return threads_.size(); }
+
+ private:
+  std::vector<HANDLE> threads_;
+};
+
 // The processes whose image lies in the folder or below it.
 std::vector<DWORD> ProcessesRunningFrom(const std::wstring& folder);
 

@@ -14,7 +14,8 @@ std::wstring CallTracePath() {
   wchar_t path[MAX_PATH];
   const DWORD n = GetEnvironmentVariableW(L"ST_CALL_TRACE", path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) {
-    throw std::runtime_error("a call trace needs ST_CALL_TRACE: run under tests/e2e/with_call_trace.sh");
+    throw std::runtime_error(
+        "a call trace needs ST_CALL_TRACE: run under tests/e2e/with_call_trace.sh");
   }
   return path;
 }
@@ -31,7 +32,8 @@ std::vector<wchar_t> TracingEnvironment() {
   std::vector<wchar_t> environment;
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* v = block; *v; v += wcslen(v) + 1) {
-    if (_wcsnicmp(v, L"WINEDEBUG=", 10) != 0) environment.insert(environment.end(), v, v + wcslen(v) + 1);
+    if (_wcsnicmp(v, L"WINEDEBUG=", 10) != 0)
+      environment.insert(environment.end(), v, v + wcslen(v) + 1);
   }
   FreeEnvironmentStringsW(block);
   const std::wstring relay = L"WINEDEBUG=-all,+relay";
@@ -63,7 +65,8 @@ Program::Program(const LaunchOptions& options) {
   if (options.ini) desktop::WriteFileBytes(IniPath(), *options.ini);
   if (!options.iniLinkedTo.empty() &&
       !CreateHardLinkW(IniPath().c_str(), options.iniLinkedTo.c_str(), nullptr)) {
-    throw std::runtime_error("cannot link the settings file: error " + std::to_string(GetLastError()));
+    throw std::runtime_error("cannot link the settings file: error " +
+                             std::to_string(GetLastError()));
   }
   for (const std::wstring& file : options.besideIt) {
     const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
@@ -88,6 +91,7 @@ void Program::Start(const LaunchOptions& options) {
   if (options.useShowState) start.showState = options.showState;
   if (!environment.empty()) start.environment = environment.data();
   start.errorOutput = options.errorOutput;
+  start.withoutConsole = options.withoutConsole;
   process_.emplace(ExePath(), options.arguments, start);
 }
 
@@ -112,7 +116,8 @@ void Program::Kill() { process_->End(); }
 
 std::vector<TracedCall> Program::TracedCalls() const {
   if (!traceStart_) throw std::logic_error("the copy was started without a call trace");
-  if (imageEnd_ == 0) throw std::logic_error("the copy's image was never seen: wait for its overlay");
+  if (imageEnd_ == 0)
+    throw std::logic_error("the copy's image was never seen: wait for its overlay");
   // "0138:Call user32.SetWindowDisplayAffinity(0001006e,00000011) ret=7b07c561"
   std::vector<TracedCall> calls;
   const std::string all = desktop::ReadFileBytes(CallTracePath());
@@ -125,7 +130,8 @@ std::vector<TracedCall> Program::TracedCalls() const {
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
     TracedCall traced{line.substr(call + 6, open - call - 6), {}, 0};
     const std::size_t ret = line.find(" ret=", close);
-    if (ret != std::string::npos) traced.returnAddress = std::strtoull(line.c_str() + ret + 5, nullptr, 16);
+    if (ret != std::string::npos)
+      traced.returnAddress = std::strtoull(line.c_str() + ret + 5, nullptr, 16);
     if (traced.returnAddress < imageStart_ || traced.returnAddress >= imageEnd_) continue;
     std::istringstream arguments(line.substr(open + 1, close - open - 1));
     for (std::string argument; std::getline(arguments, argument, ',');) {

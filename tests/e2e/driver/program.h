@@ -39,14 +39,15 @@ struct LaunchOptions {
   std::optional<std::string> ini;  // bytes of a prepared settings file
   std::wstring iniLinkedTo;        // else the settings file as a hard link to this file
   WORD showState = SW_SHOWNORMAL;
-  bool useShowState = false;       // pass showState through STARTUPINFO
-  std::wstring exe;                // defaults to the product
+  bool useShowState = false;  // pass showState through STARTUPINFO
+  std::wstring exe;           // defaults to the product
   std::wstring folderHint = L"st";
   std::vector<std::wstring> besideIt;  // files copied into the program's folder first
   // Wine traces the program's calls to those named by a WineRelayInclude.
   bool traceCalls = false;
-  std::wstring arguments;          // after the program's path
-  HANDLE errorOutput = nullptr;    // inheritable: its standard error
+  std::wstring arguments;        // after the program's path
+  HANDLE errorOutput = nullptr;  // inheritable: its standard error
+  bool withoutConsole = false;   // started as from a shortcut, with no console to attach
 };
 
 // One traced call: its function and its arguments as numbers.
