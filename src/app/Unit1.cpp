@@ -13,6 +13,7 @@
 #include "message_filter.h"
 #include "rect.h"
 #include "restart_registration.h"
+#include "running_copy.h"
 #include "settings_rules.h"
 
 using namespace st;
@@ -39,7 +40,7 @@ TForm1::TForm1()
   A1.OnClick = Bind(this, &TForm1::A1Click);
   // The key may have come free since another program held it: the user's next use of
   // the icon is when to look, rather than a timer.
-  trayIcon_.OnMouseDown = [this] { hotKeys_.TakeIfFree(Handle()); };
+  trayIcon_.OnMouseDown = [this] { TakeKeysIfFree(); };
   trayIcon_.OnDblClick = [this] { ToggleTint(); };
   trayIcon_.SetPopupMenu(&pmTrayIcon);
   OnCreate = Bind(this, &TForm1::FormCreate);
@@ -63,6 +64,8 @@ void TForm1::ReleaseOnFatalError() {
 void TForm1::GiveBackWhatOutlivesTheProcess() noexcept {
   trayIcon_.Remove();
   hotKeys_.Release();
+  // Read by a starting copy, which must not wait on one that is ending.
+  if (HandleAllocated()) UnmarkCopy(WindowHandle());
   BrowserEmulation::ProcessEnding();
 }
 
@@ -85,6 +88,9 @@ void TForm1::CreateWnd() {
   // letting the hotkey go, both sent from lower integrity.
   AllowMessageFromLowerIntegrity(WindowHandle(), TTrayIcon::TaskbarCreatedMessage());
   AllowMessageFromLowerIntegrity(WindowHandle(), hotKeys_.FreedMessage());
+  // Requests (WM_COPYDATA) from lower integrity stay blocked: they would let any program
+  // of the user's drive an elevated process, for nothing a same-level copy cannot do.
+  MarkCopy(WindowHandle(), false);
   // The hotkey is this window's thread's to give back, whichever thread fails.
   SetFatalCleanupWindow(WindowHandle());
 }
@@ -96,7 +102,7 @@ void TForm1::FormCreate(TObject*) {
   otherMonitors_.SetHideFromCapture(store_.HideFromCapture());
   SetLeft(0);
   SetTop(0);
-  hotKeys_.TakeIfFree(Handle());
+  TakeKeysIfFree();
   trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
   // Adding it waits for the shell's answer: that wait comes after the tint is shown.
   Application->Queue([this] { trayIcon_.Add(Handle(), Application->DisplayTitle()); });
@@ -110,6 +116,8 @@ void TForm1::ShowSettings() {
   Tint(paint, settings_.Opacity());
   otherMonitors_.Tint(paint, settings_.Opacity());
 }
+
+bool TForm1::WaitsToBeShown() const noexcept { return WindowState() == TWindowState::wsMinimized; }
 
 HWND TForm1::ShownWindow() const noexcept {
   const HWND wnd = WindowHandle();
@@ -138,9 +146,9 @@ void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const auto layout = ComputeOverlayLayout(FromRECT(monitor), FromRECT(work),
-                                           AutoHideEdgesOf(monitor, true), lblHotKey.Width(),
-                                           lblHotKey.Height());
+  const auto layout =
+      ComputeOverlayLayout(FromRECT(monitor), FromRECT(work), AutoHideEdgesOf(monitor, true),
+                           lblHotKey.Width(), lblHotKey.Height());
   const Rect& bounds = layout.bounds;
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
@@ -168,11 +176,28 @@ void TForm1::FormShow(TObject*) {
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
 // The dialog's loop must not run inside whatever loop is handling this click.
-void TForm1::O1Click(TObject*) { Application->Queue([this] { ShowSettingsDialog(*this); }); }
+void TForm1::O1Click(TObject*) {
+  Application->Queue([this] { ShowSettingsDialog(*this); });
+}
 
 void TForm1::ExitX1Click(TObject*) { Close(); }
 
 void TForm1::WMHotKey(WPARAM id) { hotKeys_.Press(id); }
+
+void TForm1::TakeKeysIfFree() {
+  hotKeys_.TakeIfFree(Handle());
+  KeysChanged();
+}
+
+void TForm1::KeysChanged() {
+  const bool holds = HoldsSettingsKey();
+  MarkCopy(WindowHandle(), holds);
+  if (holds) return;
+  // A holder that is killed tells no one: only its process's end can.
+  for (const RunningCopy& copy : OtherRunningCopies()) {
+    if (copy.holdsSettingsKey) hotKeys_.TakeWhenEnded(WindowHandle(), copy.processId);
+  }
+}
 
 void TForm1::AddKeys() {
   for (const ProgramKey& key : kProgramKeys) {
@@ -221,8 +246,12 @@ void TForm1::ToggleTint() noexcept {
 
 bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
-  if (HandleFatalCleanupRequest(msg) || hotKeys_.HandleMessage(WindowHandle(), msg, wParam) ||
-      trayIcon_.HandleMessage(msg, lParam) || quick_.HandleMessage(msg, lParam, result)) {
+  if (hotKeys_.HandleMessage(WindowHandle(), msg, wParam)) {
+    KeysChanged();
+    return true;
+  }
+  if (HandleFatalCleanupRequest(msg) || trayIcon_.HandleMessage(msg, lParam) ||
+      quick_.HandleMessage(msg, lParam, result)) {
     return true;
   }
   switch (msg) {

@@ -25,6 +25,7 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   HWND ShownWindow() const noexcept override;
   void BringBack() override;
   HWND TintWindow() const noexcept override { return WindowHandle(); }
+  bool WaitsToBeShown() const noexcept override;
   bool HoldsSettingsKey() const noexcept override;
   // Hides or shows the tint, and nothing else: not even an error box.
   void ToggleTint() noexcept override;
@@ -32,7 +33,10 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   void DialogFollows(SettingsChange change) override;
   // A request from the command line, this copy's or another's: its colour and opacity
   // are applied as the dialog's apply would, then it hides, shows or ends the program.
-  void ApplyQuickRequest(const st::QuickRequest& request) { quick_.Apply(request); }
+  // A save the system refused comes back, else null.
+  std::exception_ptr ApplyQuickRequest(const st::QuickRequest& request) {
+    return quick_.Apply(request);
+  }
   // The image the tray icon shows: the application icon's small size for the DPI.
   HICON TrayIconImage() const noexcept { return trayIcon_.Image(); }
 
@@ -62,6 +66,11 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   void O1Click(st::TObject* sender);
   void ExitX1Click(st::TObject* sender);
   void WMHotKey(WPARAM id);
+  // Each key that is free, then what follows from holding them or not.
+  void TakeKeysIfFree();
+  // The overlay's mark says whether this copy holds Ctrl+Alt+R; a copy that does not
+  // watches the one that does, to take the keys when it ends, however it ends.
+  void KeysChanged();
   // The keys of kProgramKeys that the settings file leaves on.
   void AddKeys();
   void KeyPressed(st::KeyAction action);

@@ -24,14 +24,45 @@
 namespace {
 
 // Exit statuses of a run that only passed a request on, or refused it.
-constexpr int kDone = 0, kFailed = 1, kBadCommandLine = 2;
+constexpr int kDone = 0, kFailed = 1, kBadCommandLine = 2, kAppliedNotSaved = 3;
 
-constexpr wchar_t kNoAnswer[] =
-    L"ScreenTint：正在运行的 ScreenTint 没有回应。\r\n"
-    L"ScreenTint: the running ScreenTint did not answer.\r\n";
-constexpr wchar_t kRefused[] =
-    L"ScreenTint：正在运行的 ScreenTint 拒绝了这个请求。\r\n"
-    L"ScreenTint: the running ScreenTint refused the request.\r\n";
+struct Outcome {
+  Delivery delivery;
+  int status;
+  const wchar_t* message;  // null: nothing to say
+};
+
+constexpr Outcome kOutcomes[] = {
+    {Delivery::Applied, kDone, nullptr},
+    {Delivery::AppliedNotSaved, kAppliedNotSaved,
+     L"ScreenTint：正在运行的 ScreenTint 已应用这个请求，但无法把它保存到设置文件"
+     L"（ScreenTint.ini 可能是只读的或被锁定）。\r\n"
+     L"ScreenTint: the running ScreenTint applied the request but could not save it to its "
+     L"settings file (ScreenTint.ini may be read-only or locked).\r\n"},
+    {Delivery::Refused, kFailed,
+     L"ScreenTint：正在运行的 ScreenTint 拒绝了这个请求。\r\n"
+     L"ScreenTint: the running ScreenTint refused the request.\r\n"},
+    {Delivery::NoAnswer, kFailed,
+     L"ScreenTint：正在运行的 ScreenTint 在 5 秒内没有回应（它可能已停止响应），"
+     L"没有启动第二个 ScreenTint。\r\n"
+     L"ScreenTint: the running ScreenTint did not answer within 5 seconds (it may be hung); "
+     L"no second ScreenTint was started.\r\n"},
+    {Delivery::HigherIntegrity, kFailed,
+     L"ScreenTint：正在运行的 ScreenTint 以更高的权限运行（例如以管理员身份），"
+     L"不接受权限较低的程序的请求。请以同样的权限运行这个命令。\r\n"
+     L"ScreenTint: the running ScreenTint runs with higher privileges (as administrator, for "
+     L"example) and takes no requests from programs with fewer. Run this command with the "
+     L"same privileges.\r\n"},
+};
+
+int Report(Delivery delivery) {
+  for (const Outcome& outcome : kOutcomes) {
+    if (outcome.delivery != delivery) continue;
+    if (outcome.message) ReportCommandLineError(outcome.message);
+    return outcome.status;
+  }
+  return kFailed;
+}
 
 // The words after the program's own name, split as the C runtime would.
 std::vector<std::wstring> CommandLineArguments() {
@@ -62,18 +93,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   std::optional<st::QuickRequest> startRequest;
   if (!command.request.empty()) {
-    if (const HWND copy = FindRunningCopy()) {
-      switch (SendQuickRequest(copy, command.request)) {
-        case Delivery::Applied:
-          return kDone;
-        case Delivery::Refused:
-          ReportCommandLineError(kRefused);
-          return kFailed;
-        case Delivery::NoAnswer:
-          ReportCommandLineError(kNoAnswer);
-          return kFailed;
-      }
-    }
+    if (const HWND copy = FindRunningCopy()) return Report(SendQuickRequest(copy, command.request));
     startRequest = st::RequestForAFreshStart(command.request);
     if (!startRequest) return kDone;
   }
@@ -87,7 +107,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     app.SetTitle(st::kTitleGb2312, st::kTitle);
     st::BrowserEmulation::SetRecordKey(std::wstring(st::kProgramKey));
     app.CreateForm(Form1);
-    if (startRequest) Form1->ApplyQuickRequest(*startRequest);
+    // A save that fails is told once the tint shows, as any other save's failure.
+    if (startRequest) {
+      if (std::exception_ptr notSaved = Form1->ApplyQuickRequest(*startRequest)) {
+        app.Queue([&app, notSaved] { app.HandleException(notSaved); });
+      }
+    }
     // Hidden until its first timer tick, 30 s on: its browser control need not hold
     // up the tint.
     app.CreateFormOnceShown(Form3);

@@ -6,6 +6,7 @@
 #include "app_strings.h"
 #include "application.h"
 #include "color_grid_rules.h"
+#include "exceptions.h"
 #include "settings_rules.h"
 
 using namespace st;
@@ -66,11 +67,12 @@ void TQuickControl::SaveWaitingStep(IfItFails failure) noexcept {
 
 void TQuickControl::ShowApplied(SettingsChange change) {
   overlay_.DialogFollows(change);
-  // Where the overlay already is, moving it again would only churn the window system.
-  if (IsIconic(overlay_.TintWindow())) overlay_.BringBack();
+  // As "应用" does. A tint the user hid stays hidden; moving one that is shown again
+  // would only churn the window system.
+  if (overlay_.WaitsToBeShown()) overlay_.BringBack();
 }
 
-void TQuickControl::Apply(const QuickRequest& request) {
+std::exception_ptr TQuickControl::Apply(const QuickRequest& request) {
   TOverlaySettings& settings = overlay_.Settings();
   TColor color = settings.Color();
   std::uint8_t opacity = settings.Opacity();
@@ -94,9 +96,15 @@ void TQuickControl::Apply(const QuickRequest& request) {
         break;
     }
   }
-  // One apply, one write, however many values the request named.
+  // One apply, one write, however many values the request named. The overlays show it
+  // before the write is tried.
+  std::exception_ptr notSaved;
   if (change.color || change.opacity) {
-    settings.Apply(color, opacity);
+    try {
+      settings.Apply(color, opacity);
+    } catch (const EIniFileException&) {
+      notSaved = std::current_exception();
+    }
     ShowApplied(change);
   }
   bool exit = false;
@@ -110,14 +118,15 @@ void TQuickControl::Apply(const QuickRequest& request) {
   }
   // As the tray menu's exit, and never inside the loop of whatever is open.
   if (exit) Application->Queue([&overlay = overlay_] { overlay.CloseProgram(); });
+  return notSaved;
 }
 
-bool TQuickControl::Receive(const COPYDATASTRUCT& data) {
-  if (data.dwData != kQuickRequestTag) return false;
+// The sender tells its user; a box here as well would say it twice.
+LRESULT TQuickControl::Receive(const COPYDATASTRUCT& data) {
+  if (data.dwData != kQuickRequestTag) return kRequestRefused;
   const auto request = DecodeQuickRequest(data.lpData, data.cbData);
-  if (!request) return false;
-  Apply(*request);
-  return true;
+  if (!request) return kRequestRefused;
+  return Apply(*request) ? kRequestAppliedNotSaved : kRequestApplied;
 }
 
 bool TQuickControl::HandleMessage(UINT msg, LPARAM lParam, LRESULT& result) {
@@ -126,7 +135,7 @@ bool TQuickControl::HandleMessage(UINT msg, LPARAM lParam, LRESULT& result) {
     return true;
   }
   if (msg == WM_COPYDATA) {
-    result = lParam && Receive(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    result = lParam ? Receive(*reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : kRequestRefused;
     return true;
   }
   return false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <exception>
+
 #include "quick_request.h"
 #include "save_throttle.h"
 #include "settings_store.h"
@@ -13,6 +15,8 @@ class TSteeredOverlay : public TTintedOverlay {
  public:
   // The overlay's window, shown or not.
   virtual HWND TintWindow() const noexcept = 0;
+  // Started minimised and not shown since: what a value applied brings back.
+  virtual bool WaitsToBeShown() const noexcept = 0;
   // Whether this copy holds Ctrl+Alt+R, which a copy with a request asks.
   virtual bool HoldsSettingsKey() const noexcept = 0;
   // Hides or shows the tint, as the tray's double-click.
@@ -35,8 +39,9 @@ class TQuickControl {
   // Darker (positive) or lighter by steps of the quick keys.
   void StepOpacityBy(int steps);
   // Its colours, opacities and steps as one apply, as the dialog's would; then its hides,
-  // shows and toggles in order, and an exit last.
-  void Apply(const st::QuickRequest& request);
+  // shows and toggles in order, and an exit last. A save the system refused stops none
+  // of that: it is handed back for the caller to report, else null.
+  std::exception_ptr Apply(const st::QuickRequest& request);
   // The query and the request (WM_COPYDATA) of another copy; true when msg was one of them.
   bool HandleMessage(UINT msg, LPARAM lParam, LRESULT& result);
   // A step still waiting for its write is written now: the program is ending. At a
@@ -48,7 +53,8 @@ class TQuickControl {
   void SaveStepsWhenDue();
   void SaveNow();
   void ShowApplied(SettingsChange change);
-  bool Receive(const COPYDATASTRUCT& data);
+  // What the other copy is answered (kRequestApplied and its kin).
+  LRESULT Receive(const COPYDATASTRUCT& data);
 
   TSteeredOverlay& overlay_;
   TSettingsStore& store_;

@@ -1,7 +1,6 @@
 #include "running_copy.h"
 
 #include <string>
-#include <vector>
 
 #include "app_strings.h"
 #include "unique_handle.h"
@@ -14,16 +13,10 @@ namespace {
 // this long is taken for hung.
 constexpr UINT kAnswerTimeoutMs = 5000;
 
-struct Candidate {
-  HWND wnd;
-  long answer;
-  ULONGLONG started;
-};
-
-struct Search {
-  UINT query;
-  std::vector<Candidate> found;
-};
+bool IsOverlayClass(HWND wnd) {
+  wchar_t name[16]{};
+  return GetClassNameW(wnd, name, 16) && lstrcmpW(name, L"TForm1") == 0;
+}
 
 ULONGLONG ProcessStart(HWND wnd) {
   DWORD pid = 0;
@@ -34,12 +27,32 @@ ULONGLONG ProcessStart(HWND wnd) {
   return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-// The overlay's class name is common to many programs: only a window that answers the
-// query is a copy of this one.
-BOOL CALLBACK AskOverlay(HWND wnd, LPARAM lp) noexcept {
+BOOL CALLBACK CollectMarked(HWND wnd, LPARAM lp) noexcept {
+  auto& copies = *reinterpret_cast<std::vector<RunningCopy>*>(lp);
+  if (!IsOverlayClass(wnd)) return TRUE;
+  const auto mark = reinterpret_cast<LONG_PTR>(GetPropW(wnd, kCopyMarkName));
+  if (mark != kMarkedCopy && mark != kMarkedKeyHolder) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(wnd, &pid);
+  if (pid != GetCurrentProcessId()) copies.push_back({wnd, pid, mark == kMarkedKeyHolder});
+  return TRUE;
+}
+
+struct Candidate {
+  HWND wnd;
+  bool holdsKey;
+};
+
+struct Search {
+  UINT query;
+  std::vector<Candidate> found;
+};
+
+// Earlier versions mark nothing: only a window of the overlay's class, which many
+// programs share, that answers the query is one of theirs.
+BOOL CALLBACK AskUnmarkedOverlay(HWND wnd, LPARAM lp) noexcept {
   auto& search = *reinterpret_cast<Search*>(lp);
-  wchar_t name[16]{};
-  if (!GetClassNameW(wnd, name, 16) || lstrcmpW(name, L"TForm1") != 0) return TRUE;
+  if (!IsOverlayClass(wnd)) return TRUE;
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutW(wnd, search.query, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs,
                            &answer)) {
@@ -47,35 +60,78 @@ BOOL CALLBACK AskOverlay(HWND wnd, LPARAM lp) noexcept {
   }
   if (answer == static_cast<DWORD_PTR>(kHoldsTheHotKey) ||
       answer == static_cast<DWORD_PTR>(kRunsWithoutTheHotKey)) {
-    search.found.push_back({wnd, static_cast<long>(answer), ProcessStart(wnd)});
+    search.found.push_back({wnd, answer == static_cast<DWORD_PTR>(kHoldsTheHotKey)});
   }
   return TRUE;
 }
 
+// The holder, else the oldest.
+HWND Choose(const std::vector<Candidate>& candidates) {
+  HWND chosen = nullptr;
+  ULONGLONG chosenStart = ~0ULL;
+  for (const Candidate& c : candidates) {
+    if (c.holdsKey) return c.wnd;
+    const ULONGLONG start = ProcessStart(c.wnd);
+    if (!chosen || start < chosenStart) chosen = c.wnd, chosenStart = start;
+  }
+  return chosen;
+}
+
 }  // namespace
 
+void MarkCopy(HWND overlay, bool holdsSettingsKey) {
+  SetPropW(overlay, kCopyMarkName,
+           reinterpret_cast<HANDLE>(holdsSettingsKey ? kMarkedKeyHolder : kMarkedCopy));
+}
+
+void UnmarkCopy(HWND overlay) noexcept { RemovePropW(overlay, kCopyMarkName); }
+
+std::vector<RunningCopy> OtherRunningCopies() {
+  std::vector<RunningCopy> copies;
+  EnumWindows(&CollectMarked, reinterpret_cast<LPARAM>(&copies));
+  return copies;
+}
+
 HWND FindRunningCopy() {
+  std::vector<Candidate> marked;
+  for (const RunningCopy& copy : OtherRunningCopies()) {
+    marked.push_back({copy.overlay, copy.holdsSettingsKey});
+  }
+  if (!marked.empty()) return Choose(marked);
   Search search{RegisterWindowMessageW(std::wstring(kQuickRequestQueryName).c_str()), {}};
   if (search.query == 0) return nullptr;
-  EnumWindows(&AskOverlay, reinterpret_cast<LPARAM>(&search));
-  const Candidate* chosen = nullptr;
-  for (const Candidate& c : search.found) {
-    if (c.answer == kHoldsTheHotKey) return c.wnd;
-    if (!chosen || c.started < chosen->started) chosen = &c;
-  }
-  return chosen ? chosen->wnd : nullptr;
+  EnumWindows(&AskUnmarkedOverlay, reinterpret_cast<LPARAM>(&search));
+  return Choose(search.found);
 }
 
 Delivery SendQuickRequest(HWND copy, const QuickRequest& request) {
+  // The query first: one that goes unanswered leaves no request waiting in a hung copy,
+  // to take effect after its user was told it failed.
+  DWORD_PTR answer = 0;
+  const auto send = [&](UINT msg, LPARAM lParam) {
+    SetLastError(ERROR_SUCCESS);
+    return SendMessageTimeoutW(copy, msg, 0, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                               kAnswerTimeoutMs, &answer) != 0;
+  };
+  // The system's user interface privilege isolation keeps a program's messages from a
+  // copy that runs at a higher integrity level.
+  const auto unanswered = [] {
+    return GetLastError() == ERROR_ACCESS_DENIED ? Delivery::HigherIntegrity : Delivery::NoAnswer;
+  };
+  const UINT query = RegisterWindowMessageW(std::wstring(kQuickRequestQueryName).c_str());
+  if (query == 0 || !send(query, 0)) return unanswered();
   std::vector<std::uint8_t> bytes = EncodeQuickRequest(request);
   COPYDATASTRUCT data{};
   data.dwData = kQuickRequestTag;
   data.cbData = static_cast<DWORD>(bytes.size());
   data.lpData = bytes.data();
-  DWORD_PTR applied = 0;
-  if (!SendMessageTimeoutW(copy, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                           SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &applied)) {
-    return Delivery::NoAnswer;
+  if (!send(WM_COPYDATA, reinterpret_cast<LPARAM>(&data))) return unanswered();
+  switch (answer) {
+    case kRequestApplied:
+      return Delivery::Applied;
+    case kRequestAppliedNotSaved:
+      return Delivery::AppliedNotSaved;
+    default:
+      return Delivery::Refused;
   }
-  return applied ? Delivery::Applied : Delivery::Refused;
 }

@@ -36,6 +36,12 @@ class EOleError : public Exception {
   HRESULT hr_;
 };
 
+// A settings file the system would not let the program write.
+class EIniFileException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A system resource, such as a timer, ran out.
 class EOutOfResources : public Exception {
  public:

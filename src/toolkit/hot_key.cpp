@@ -60,10 +60,14 @@ bool THotKey::HandleMessage(HWND wnd, UINT msg, WPARAM wParam) {
   if (msg != freedMessage_ || msg == 0) return false;
   TakeIfFree(wnd);
   const DWORD holder = static_cast<DWORD>(wParam);
-  if (!registered_ && !released_ && holder != 0 && holder != GetCurrentProcessId()) {
-    WatchHolder(wnd, holder);
-  }
+  if (holder != 0) TakeWhenEnded(wnd, holder);
   return true;
+}
+
+void THotKey::TakeWhenEnded(HWND wnd, DWORD holderProcessId) {
+  if (!registered_ && !released_ && holderProcessId != GetCurrentProcessId()) {
+    WatchHolder(wnd, holderProcessId);
+  }
 }
 
 void THotKey::WatchHolder(HWND wnd, DWORD pid) {

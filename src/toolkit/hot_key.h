@@ -18,8 +18,7 @@ namespace st {
 class THotKey {
  public:
   // freedMessageName names the message broadcast when a holder lets the key go.
-  THotKey(std::string atomName, const std::wstring& freedMessageName, UINT modifiers,
-          UINT key);
+  THotKey(std::string atomName, const std::wstring& freedMessageName, UINT modifiers, UINT key);
   ~THotKey();
   THotKey(const THotKey&) = delete;
   THotKey& operator=(const THotKey&) = delete;
@@ -33,6 +32,10 @@ class THotKey {
   const std::string& AtomName() const noexcept { return atomName_; }
   // True while the system has the key registered to this holder.
   bool Registered() const noexcept { return registered_; }
+
+  // Unless this holder has the key or has given it up, it asks for it when that
+  // process ends.
+  void TakeWhenEnded(HWND wnd, DWORD holderProcessId);
 
   // Another holder let the key go, or will when its process ends (wParam names it):
   // this one asks for it now, or then. True when msg said so.

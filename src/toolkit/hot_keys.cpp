@@ -20,6 +20,10 @@ void THotKeys::Release() noexcept {
   for (const Entry& e : entries_) e.key->Release();
 }
 
+void THotKeys::TakeWhenEnded(HWND wnd, DWORD holderProcessId) {
+  for (const Entry& e : entries_) e.key->TakeWhenEnded(wnd, holderProcessId);
+}
+
 bool THotKeys::HandleMessage(HWND wnd, UINT msg, WPARAM wParam) {
   bool handled = false;
   // Each key asks: the one freed is not named.

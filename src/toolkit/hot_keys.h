@@ -23,6 +23,8 @@ class THotKeys {
   // Each key this holder does not have yet and has not given up.
   void TakeIfFree(HWND wnd);
   void Release() noexcept;
+  // Each key this holder lacks is taken when that process ends, by any means.
+  void TakeWhenEnded(HWND wnd, DWORD holderProcessId);
   // The "freed" message; true when msg was it.
   bool HandleMessage(HWND wnd, UINT msg, WPARAM wParam);
   // What WM_HOTKEY's identifier names: that key's press runs.

@@ -116,7 +116,7 @@ void TIniFile::WriteIntegers(std::string_view section, std::initializer_list<Key
     return Rewrite{text.Bytes(), text.LineFeed()};
   };
   if (!RewriteInPlace(path_, withValues)) {
-    throw Exception(FormatMessageText(L"Unable to write to %s", path_));
+    throw EIniFileException(FormatMessageText(L"Unable to write to %s", path_));
   }
 }
 

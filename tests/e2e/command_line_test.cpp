@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,9 +12,10 @@ namespace e2e {
 namespace {
 
 std::string Utf8(const std::wstring& text) {
-  std::string out(static_cast<std::size_t>(WideCharToMultiByte(
-                      CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
-                  '\0');
+  std::string out(
+      static_cast<std::size_t>(WideCharToMultiByte(
+          CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
                       static_cast<int>(out.size()), nullptr, nullptr);
   return out;
@@ -118,7 +121,8 @@ TEST(CommandLine, ARequestKeepsWhatTheDialogHoldsUnappliedOfTheOtherSetting) {
   ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
 
   EXPECT_EQ(Invoke(app, L"/color:blue").exitCode, 0u);
-  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kBlueCell; }, 3s)) << dialog->PickedCell();
+  EXPECT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kBlueCell; }, 3s))
+      << dialog->PickedCell();
   EXPECT_EQ(dialog->SpinText(), L"60") << "a colour request changed the typed opacity";
   EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("16711690", "127"));
 
@@ -176,14 +180,10 @@ struct BadCase {
 
 TEST(CommandLine, ABadSwitchEndsWithStatus2AndAMessageAndChangesNothing) {
   const BadCase cases[] = {
-      {L"/opacity:300", "/opacity:300", "255"},
-      {L"/bogus", "/bogus", "/opacity:N"},
-      {L"/opacity:0", "/opacity:0", "255"},
-      {L"/opacity:", "/opacity:", "255"},
-      {L"/color:16", "/color:16", "fuchsia"},
-      {L"/color:pink", "/color:pink", "fuchsia"},
-      {L"/darker:2", "/darker:2", "/darker"},
-      {L"/color:red /opacity:300", "/opacity:300", "255"},
+      {L"/opacity:300", "/opacity:300", "255"}, {L"/bogus", "/bogus", "/opacity:N"},
+      {L"/opacity:0", "/opacity:0", "255"},     {L"/opacity:", "/opacity:", "255"},
+      {L"/color:16", "/color:16", "fuchsia"},   {L"/color:pink", "/color:pink", "fuchsia"},
+      {L"/darker:2", "/darker:2", "/darker"},   {L"/color:red /opacity:300", "/opacity:300", "255"},
   };
   Program app({.ini = settings_file::Bytes("10", "127")});
   const HWND overlay = app.WaitForOverlay();
@@ -235,6 +235,80 @@ TEST(CommandLine, WithoutAHolderTheOldestCopyTakesIt) {
   UnregisterHotKey(nullptr, 9);
   EXPECT_EQ(older->OverlayAlpha(), 60);
   EXPECT_EQ(newer.OverlayAlpha(), 127);
+}
+
+// The copy a request goes to is chosen without asking anything of it: a hung holder is
+// still the running copy. The command fails within the answer's time-out, starts no
+// second tint, and hands the request to no other copy.
+TEST(CommandLine, AHungCopyFailsTheRequestAndNoOtherCopyTakesIt) {
+  auto holder = std::make_unique<Program>(LaunchOptions{.ini = settings_file::Bytes("10", "127")});
+  ASSERT_NE(holder->WaitForOverlay(), nullptr);
+  Program other(*holder, {});
+  ASSERT_NE(other.WaitForOverlay(), nullptr);
+  const std::string before = ReadFileBytes(holder->IniPath());
+  const auto timed = [&](const std::wstring& arguments, Invocation& run) {
+    const auto started = std::chrono::steady_clock::now();
+    run = Invoke(other, arguments);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 started);
+  };
+  // What a command costs here when it is answered at once: far more where the program
+  // is emulated than the few tens of milliseconds it takes on Windows.
+  Invocation answered;
+  const auto startCost = timed(L"/opacity:127", answered);
+  ASSERT_EQ(answered.exitCode, 0u);
+  Invocation run;
+  std::chrono::milliseconds took{};
+  {
+    const desktop::SuspendedThreads hung(holder->Pid());
+    ASSERT_GT(hung.Count(), 0u);
+    took = timed(L"/opacity:150", run);
+  }
+  EXPECT_EQ(run.exitCode, 1u);
+  // One 5 s time-out, not one per message, nor a wait without end.
+  EXPECT_LE(took, std::max<std::chrono::milliseconds>(6s, startCost + 5500ms))
+      << took.count() << " ms, " << startCost.count() << " ms when answered";
+  EXPECT_TRUE(run.windows.empty()) << "a second copy was started";
+  EXPECT_TRUE(Contains(run.errorOutput, "did not answer within 5 seconds")) << run.errorOutput;
+  // Answering again, the hung copy finds no request left waiting for it.
+  Pump(500ms);
+  EXPECT_EQ(holder->OverlayAlpha(), 127);
+  EXPECT_EQ(other.OverlayAlpha(), 127);
+  EXPECT_EQ(ReadFileBytes(holder->IniPath()), before);
+  int overlays = 0;
+  for (HWND w = FindWindowW(L"TForm1", nullptr); w;
+       w = FindWindowExW(nullptr, w, L"TForm1", nullptr)) {
+    overlays += IsWindowVisible(w) != FALSE;
+  }
+  EXPECT_EQ(overlays, 2);
+}
+
+// A settings file the running copy cannot write: the request still takes effect, all of
+// it, and the command says it was applied but not saved.
+TEST(CommandLine, ARequestTheCopyCannotSaveIsAppliedWholeAndSaysSo) {
+  Program app({.ini = settings_file::Bytes("10", "127")});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const std::string before = ReadFileBytes(app.IniPath());
+  Invocation run;
+  {
+    const HANDLE locked =
+        CreateFileW(app.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    run = Invoke(app, L"/opacity:33 /hide");
+    CloseHandle(locked);
+  }
+  EXPECT_EQ(run.exitCode, 3u);
+  EXPECT_TRUE(Contains(run.errorOutput, "applied the request but could not save it"))
+      << run.errorOutput;
+  EXPECT_FALSE(Contains(run.errorOutput, "refused")) << run.errorOutput;
+  EXPECT_EQ(app.OverlayAlpha(), 33);
+  EXPECT_FALSE(IsWindowVisible(overlay)) << "the step after the failed save was skipped";
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), before);
+  EXPECT_EQ(app.WaitForMessageBox(500ms), nullptr) << "the running copy told it as well";
+  // Saved again once the file can be written.
+  EXPECT_EQ(Invoke(app, L"/opacity:40 /show").exitCode, 0u);
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("10", "40"));
 }
 
 // The message is untrusted: anything but a well-formed request is refused, and the

@@ -107,8 +107,7 @@ TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
     SettingsDialog::Close(second);
     ASSERT_TRUE(second.Close());
   }
-  EXPECT_NE(hotkey::Atom(), 0)
-      << "a copy deleted the atom that the first copy added";
+  EXPECT_NE(hotkey::Atom(), 0) << "a copy deleted the atom that the first copy added";
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*first)) << "the first copy did not take the freed key";
   SettingsDialog::Close(*first);
 
@@ -122,8 +121,7 @@ TEST(HotKey, EachCopyGivesBackOnlyTheAtomReferenceItAdded) {
   ASSERT_TRUE(first->Close());
   EXPECT_TRUE(HotKeyOpensTheDialogOf(*third)) << "the third copy did not take the freed key";
   SettingsDialog::Close(*third);
-  EXPECT_NE(hotkey::Atom(), 0)
-      << "the copy holding the hotkey holds no atom";
+  EXPECT_NE(hotkey::Atom(), 0) << "the copy holding the hotkey holds no atom";
   // A copy started later finds the hotkey taken, and its exit leaves it in place.
   hotkey::ExpectASecondCopyGetsNone(*third);
   ASSERT_TRUE(third->Close());
@@ -189,6 +187,29 @@ TEST(HotKey, WhenTheCopyHoldingItExitsOneOfTheOthersTakesIt) {
   EXPECT_EQ(hotkey::Atom(), 0);
 }
 
+// A holder that is killed tells no one: the other copy watches its process and takes
+// every key as it ends, with no tray click.
+TEST(HotKey, WhenTheHolderIsKilledTheOtherCopyTakesTheKeys) {
+  Program holder({.folderHint = L"holder"});
+  ASSERT_NE(holder.WaitForOverlay(), nullptr);
+  Program other({.folderHint = L"other"});
+  ASSERT_NE(other.WaitForOverlay(), nullptr);
+  ASSERT_TRUE(HotKeyOpensTheDialogOf(holder)) << "the first copy holds no key";
+  SettingsDialog::Close(holder);
+  ASSERT_TRUE(WaitUntil([&] { return SettingsDialog::Count(holder) == 0; }, 2s));
+
+  ASSERT_TRUE(TerminateProcess(holder.Process(), 1));
+  ASSERT_TRUE(holder.WaitForExit(5s));
+  EXPECT_TRUE(HotKeyOpensTheDialogOf(other, 2s)) << "the other copy did not take the key";
+  SettingsDialog::Close(other);
+  const int alpha = other.OverlayAlpha();
+  PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR});
+  EXPECT_TRUE(WaitUntil([&] { return other.OverlayAlpha() == alpha + 16; }, 2s))
+      << "the quick keys stayed with the killed copy";
+  ASSERT_TRUE(other.Close());
+  hotkey::ForgetAtomOfKilledCopies();
+}
+
 // The holder dies of a fault on a thread other than its window's, as when a library's
 // thread fails; only the window's thread can give the key back. When that thread goes
 // on with its loop, it does so while the report is still on screen; when it waits for
@@ -235,12 +256,14 @@ TEST_P(HotKeyAfterAThreadFault, PassesToTheOtherCopyWithoutATrayClick) {
   EXPECT_EQ(hotkey::Atom(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HotKey, HotKeyAfterAThreadFault,
-    testing::Values(
-        ThreadFaultCase{"TheWindowsThreadGoesOn", &ThreadCrashesProgramPath, true},
-        ThreadFaultCase{"TheWindowsThreadWaitsForTheFailingOne", &CrashesProgramPath, false}),
-    [](const testing::TestParamInfo<ThreadFaultCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(HotKey, HotKeyAfterAThreadFault,
+                         testing::Values(ThreadFaultCase{"TheWindowsThreadGoesOn",
+                                                         &ThreadCrashesProgramPath, true},
+                                         ThreadFaultCase{"TheWindowsThreadWaitsForTheFailingOne",
+                                                         &CrashesProgramPath, false}),
+                         [](const testing::TestParamInfo<ThreadFaultCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -38,14 +38,19 @@ struct PixelCase {
 
 // Without a compositor the overlay is drawn opaque, so a pixel shows its exact colour.
 TEST(Overlay, PaintsTheSettingsColour) {
-  const PixelCase cases[] = {{"10", RGB(10, 0, 0)}, {"0x0000FF", RGB(255, 0, 0)},
-                             {"$FF0A", RGB(10, 255, 0)}, {"12abc", RGB(10, 0, 0)},
+  const PixelCase cases[] = {{"10", RGB(10, 0, 0)},
+                             {"0x0000FF", RGB(255, 0, 0)},
+                             {"$FF0A", RGB(10, 255, 0)},
+                             {"12abc", RGB(10, 0, 0)},
                              // the four values the grid writes where the offset carries
                              // out of red paint as the colour picked
-                             {"265", RGB(255, 0, 0)}, {"65545", RGB(255, 255, 0)},
-                             {"16711945", RGB(255, 0, 255)}, {"16777225", RGB(255, 255, 255)},
+                             {"265", RGB(255, 0, 0)},
+                             {"65545", RGB(255, 255, 0)},
+                             {"16711945", RGB(255, 0, 255)},
+                             {"16777225", RGB(255, 255, 255)},
                              // every other value paints as stored, carried or not
-                             {"32768", RGB(0, 128, 0)}, {"260", RGB(4, 1, 0)},
+                             {"32768", RGB(0, 128, 0)},
+                             {"260", RGB(4, 1, 0)},
                              {"$FF00", RGB(0, 255, 0)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.color);
@@ -67,10 +72,14 @@ TEST(Overlay, ColourZeroIsKeyedOutSoTheWindowBeneathShows) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const RECT corner{work.right - 300, work.bottom - 60, work.right, work.bottom};
-    EXPECT_TRUE(WaitUntil([&] {
-      const RECT ink = InkBounds(corner, GetSysColor(COLOR_BTNHIGHLIGHT));
-      return ink.right > ink.left && ink.right <= work.right - 2 && ink.right >= work.right - 10;
-    }, 3s)) << "the label's text is not shown";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const RECT ink = InkBounds(corner, GetSysColor(COLOR_BTNHIGHLIGHT));
+          return ink.right > ink.left && ink.right <= work.right - 2 &&
+                 ink.right >= work.right - 10;
+        },
+        3s))
+        << "the label's text is not shown";
     EXPECT_EQ(ScreenPixel(300, 300), green);
   }
   // The same backdrop under a colour that is not the key is covered.
@@ -106,9 +115,12 @@ TEST(Overlay, LetsARealClickThroughToTheWindowBeneathAndStaysInactive) {
   SendMouse(MOUSEEVENTF_LEFTUP);
   SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
   SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
-  EXPECT_TRUE(WaitUntil([&] {
-    return below.WheelNotches() == 2 && !below.Drags().empty() && below.Drags().back().x == 220;
-  }, 3s)) << "wheel " << below.WheelNotches() << ", drag points " << below.Drags().size();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return below.WheelNotches() == 2 && !below.Drags().empty() && below.Drags().back().x == 220;
+      },
+      3s))
+      << "wheel " << below.WheelNotches() << ", drag points " << below.Drags().size();
   EXPECT_NE(GetForegroundWindow(), overlay);
 }
 
@@ -128,10 +140,13 @@ void ExpectTheFullTint(const Program& app, HWND overlay, const Backdrop& below) 
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const RECT full{0, 0, GetSystemMetrics(SM_CXSCREEN), work.bottom};
-  EXPECT_TRUE(WaitUntil([&] {
-    const RECT r = WindowRect(overlay);
-    return EqualRect(&r, &full) != FALSE;
-  }, 3s)) << "the overlay is not at its full size";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const RECT r = WindowRect(overlay);
+        return EqualRect(&r, &full) != FALSE;
+      },
+      3s))
+      << "the overlay is not at its full size";
   EXPECT_TRUE(WaitUntil([] { return ScreenPixel(600, 500) == RGB(10, 0, 0); }, 3s))
       << std::hex << ScreenPixel(600, 500);
   EXPECT_TRUE(ExStyle(overlay) & WS_EX_TRANSPARENT);
@@ -190,11 +205,31 @@ TEST_F(MinimisedStart, ThenApplyingInTheDialogShowsTheWholeTint) {
   auto dialog = SettingsDialog::WaitFor(app_);
   ASSERT_TRUE(dialog);
   // Away from the corner first, so that only the apply can bring it back there.
-  ASSERT_TRUE(SetWindowPos(overlay_, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(
+      SetWindowPos(overlay_, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
   ASSERT_EQ(WindowRect(overlay_).left, 40);
   ClickCentre(dialog->apply);
   ASSERT_TRUE(WaitUntil([&] { return !app_.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
   ExpectTheFullTint(app_, overlay_, below_);
+}
+
+// A value from the command line or a quick key brings the tint back as an apply does.
+TEST_F(MinimisedStart, ThenAnOpacityRequestShowsTheTintAtThatOpacity) {
+  Program invoked(app_, {.arguments = L"/opacity:50"});
+  ASSERT_TRUE(invoked.WaitForExit());
+  EXPECT_EQ(invoked.ExitCode(), 0u);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
+  EXPECT_EQ(app_.OverlayAlpha(), 50);
+  // Without a compositor the tint is drawn opaque.
+  EXPECT_TRUE(WaitUntil([] { return ScreenPixel(300, 300) == RGB(10, 0, 0); }, 3s))
+      << std::hex << ScreenPixel(300, 300);
+  EXPECT_FALSE(app_.HasTaskbarButton());
+}
+
+TEST_F(MinimisedStart, ThenAQuickKeyShowsTheTint) {
+  PressKeys({VK_CONTROL, VK_MENU, VK_NEXT});
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay_) != FALSE; }, 3s));
+  EXPECT_EQ(app_.OverlayAlpha(), 127 - 16);
 }
 
 // Moved away by someone else, the overlay goes back to the top left corner when the
@@ -207,14 +242,18 @@ TEST(Overlay, ApplyingInTheDialogBringsItBackToTheCorner) {
   const RECT full = WindowRect(overlay);
   ASSERT_EQ(full.left, 0);
   ASSERT_EQ(full.top, 0);
-  ASSERT_TRUE(SetWindowPos(overlay, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_TRUE(
+      SetWindowPos(overlay, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
   ASSERT_TRUE(WaitUntil([&] { return WindowRect(overlay).top == 30; }, 2s));
   ClickCentre(dialog->apply);
   ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
-  EXPECT_TRUE(WaitUntil([&] {
-    const RECT r = WindowRect(overlay);
-    return EqualRect(&r, &full) != FALSE;
-  }, 3s)) << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const RECT r = WindowRect(overlay);
+        return EqualRect(&r, &full) != FALSE;
+      },
+      3s))
+      << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top;
 }
 
 // The system's maximised bounds of a popup without a caption are its monitor's whole
@@ -227,11 +266,14 @@ TEST(StartState, MaximisedTakesTheMaximisedBounds) {
   EXPECT_TRUE(IsZoomed(overlay));
   MONITORINFO monitor{sizeof monitor};
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(overlay, MONITOR_DEFAULTTOPRIMARY), &monitor));
-  EXPECT_TRUE(WaitUntil([&] {
-    const RECT r = WindowRect(overlay);
-    return EqualRect(&r, &monitor.rcMonitor) != FALSE;
-  }, 3s)) << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top << " to "
-          << WindowRect(overlay).right << "," << WindowRect(overlay).bottom;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const RECT r = WindowRect(overlay);
+        return EqualRect(&r, &monitor.rcMonitor) != FALSE;
+      },
+      3s))
+      << "at " << WindowRect(overlay).left << "," << WindowRect(overlay).top << " to "
+      << WindowRect(overlay).right << "," << WindowRect(overlay).bottom;
   EXPECT_FALSE(app.HasTaskbarButton());
   const auto layered = GetLayered(overlay);
   ASSERT_TRUE(layered);

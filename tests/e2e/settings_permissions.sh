@@ -101,8 +101,9 @@ probe() {  # test name, folder: the driver's check of the running copy, as the u
 
 entries() { (cd "$1" && ls -A | tr '\n' ' '); }
 
-# A read-only file: refused with its message, the value still on the screen, the file
-# and the folder as they were; writable again, the next save works.
+# A read-only file: a request is applied but not saved, and says so; a quick key's save
+# is refused with its message; the values stay on the screen, the file and the folder
+# as they were; writable again, the next save works.
 dir=$(scene_folder $user)
 settings 127 >"$dir/ScreenTint.ini"
 chown $user:$user "$dir/ScreenTint.ini"
@@ -110,7 +111,10 @@ chmod 444 "$dir/ScreenTint.ini"
 as_user sh -c "echo x >>'$dir/ScreenTint.ini'" 2>/dev/null && fail "the user can still write the read-only file"
 before=$(od -c "$dir/ScreenTint.ini")
 start "$dir"
-request "$dir" /opacity:33 && fail "a refused save was reported as done"
+request "$dir" /opacity:33
+status=$?
+[ $status = 3 ] || fail "read-only: the request ended with status $status, not 3 (applied, not saved)"
+grep -q "could not save" "$base/request.err" || fail "read-only: the request said $(cat "$base/request.err")"
 probe ARefusedSaveShowsItsMessageAndKeepsTheValue "$dir" || fail "read-only: the refusal was not shown as it should be"
 [ "$(od -c "$dir/ScreenTint.ini")" = "$before" ] || fail "read-only: the file changed"
 [ "$(entries "$dir")" = "ScreenTint.exe ScreenTint.ini " ] || fail "read-only: the folder holds $(entries "$dir")"

@@ -15,7 +15,7 @@ namespace e2e {
 namespace {
 
 // The running copy's answer to a command-line request, sent as another copy sends it.
-enum class Answer { Applied, Refused, None };
+enum class Answer { Applied, AppliedNotSaved, Refused, None };
 
 Answer SendRequest(HWND overlay, const std::wstring& switches) {
   std::vector<std::wstring> words;
@@ -34,7 +34,14 @@ Answer SendRequest(HWND overlay, const std::wstring& switches) {
                            10000, &applied)) {
     return Answer::None;
   }
-  return applied ? Answer::Applied : Answer::Refused;
+  switch (applied) {
+    case st::kRequestApplied:
+      return Answer::Applied;
+    case st::kRequestAppliedNotSaved:
+      return Answer::AppliedNotSaved;
+    default:
+      return Answer::Refused;
+  }
 }
 
 BY_HANDLE_FILE_INFORMATION FileIdentity(const std::wstring& path) {
@@ -197,6 +204,15 @@ TEST(SavePermissionsProbe, DISABLED_ARefusedSaveShowsItsMessageAndKeepsTheValue)
   ASSERT_NE(GetEnvironmentVariableW(L"ST_SETTINGS_FOLDER", folder, MAX_PATH), 0u);
   const HWND overlay = FindWindowW(L"TForm1", nullptr);
   ASSERT_NE(overlay, nullptr);
+  const auto alpha = [&] {
+    BYTE value = 0;
+    GetLayeredWindowAttributes(overlay, nullptr, &value, nullptr);
+    return value;
+  };
+  // The command line's request, applied though not saved.
+  EXPECT_EQ(alpha(), 33) << "the applied value is not on the screen";
+  // A quick key's save has no caller to tell: the running copy shows it.
+  PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR});
   const DWORD pid = desktop::ProcessOf(overlay);
   const HWND box = desktop::WaitForTopWindow(
       [&](HWND w) {
@@ -206,9 +222,7 @@ TEST(SavePermissionsProbe, DISABLED_ARefusedSaveShowsItsMessageAndKeepsTheValue)
   ASSERT_NE(box, nullptr) << "no message";
   EXPECT_EQ(MessageBoxText(box),
             L"Unable to write to " + std::wstring(folder) + L"\\ScreenTint.ini");
-  BYTE alpha = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, nullptr));
-  EXPECT_EQ(alpha, 33) << "the applied value is not on the screen";
+  EXPECT_EQ(alpha(), 33 + 16) << "the stepped value is not on the screen";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5s));
 }

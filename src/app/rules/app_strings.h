@@ -25,5 +25,12 @@ inline constexpr unsigned kTrayCallbackMessage = 34748;
 // kHoldsTheHotKey or kRunsWithoutTheHotKey; any other window answers 0.
 inline constexpr std::wstring_view kQuickRequestQueryName = L"ScreenTintQuickRequestQuery";
 inline constexpr long kRunsWithoutTheHotKey = 1, kHoldsTheHotKey = 2;
+// A copy's answer to a request (WM_COPYDATA). Earlier versions answered 1 or 0 alone.
+inline constexpr long kRequestRefused = 0, kRequestApplied = 1, kRequestAppliedNotSaved = 2;
+// Set on each copy's overlay window, where a caller reads it without a message, so that
+// a copy that does not answer is still found: kMarkedCopy, or kMarkedKeyHolder while
+// the copy holds Ctrl+Alt+R.
+inline constexpr wchar_t kCopyMarkName[] = L"ScreenTintCopy";
+inline constexpr long kMarkedCopy = 1, kMarkedKeyHolder = 2;
 
 }  // namespace st
