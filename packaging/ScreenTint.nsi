@@ -226,7 +226,8 @@ FunctionEnd
 
 ; The folder a /D= switch names, or "" without one, in $0. Read from the command line as
 ; given, because NSIS quietly puts its default in place of a /D= folder it finds unusable
-; (one behind a file, on a missing drive), which would install where no one asked.
+; (one behind a file, on a missing drive), which would install where no one asked. NSIS
+; drops the folder's trailing backslashes and spaces, and so does this.
 Function RequestedFolder
   System::Call 'kernel32::GetCommandLineW() w .r0'
   StrLen $2 $0
@@ -244,6 +245,21 @@ Function RequestedFolder
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${Do}
+    StrCpy $3 $0 1 -1
+    ${If} $3 != "\"
+    ${AndIf} $3 != " "
+      ${Break}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${LoopUntil} $0 == ""
+  ; Nothing but separators names no folder, which must not pass for no switch.
+  ${If} $0 == ""
+    StrCpy $0 "\"
+  ${EndIf}
 FunctionEnd
 
 ; Splits the first component off the version in $R0: $R1 is its leading digits as a

@@ -775,6 +775,44 @@ TEST_F(Unwritable, TheWizardNamesTheFolderItCannotWriteTo) {
   ExpectNothingRegistered();
 }
 
+// A /D= folder written with trailing backslashes, or a blank after them, is that folder.
+struct FolderEnding {
+  const char* name;
+  const wchar_t* ending;
+};
+
+void PrintTo(const FolderEnding& row, std::ostream* out) { *out << row.name; }
+
+class FolderSpelling : public Installer, public testing::WithParamInterface<FolderEnding> {};
+
+TEST_P(FolderSpelling, InstallsIntoTheFolderNamed) {
+  const desktop::TempFolder scratch(L"st-spelling");
+  const std::wstring folder = scratch / L"Tools\\ScreenTint";
+
+  const auto code = Install(L"/S /AUTOSTART=0 /D=" + folder + GetParam().ending);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  ASSERT_EQ(*code, 0u);
+  EXPECT_EQ(
+      FolderEntries(folder),
+      (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  EXPECT_EQ(ReadFileBytes(folder + L"\\ScreenTint.exe"), ReadFileBytes(ReleasedProgram()));
+  EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
+  EXPECT_EQ(RegString(kUninstallKey, L"InstallLocation"), folder);
+  EXPECT_EQ(RegString(kUninstallKey, L"UninstallString"), Quoted(folder + L"\\uninstall.exe"));
+  EXPECT_TRUE(SamePath(ShortcutTarget(ShortcutPath()), folder + L"\\ScreenTint.exe"));
+  const auto uninstalled = RunAndWait(folder + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+  ASSERT_TRUE(uninstalled.has_value());
+  EXPECT_EQ(*uninstalled, 0u);
+  EXPECT_FALSE(FileExists(folder)) << "the entry's uninstall.exe left the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, FolderSpelling,
+                         testing::Values(FolderEnding{"OneBackslash", L"\\"},
+                                         FolderEnding{"TwoBackslashes", L"\\\\"},
+                                         FolderEnding{"ABackslashAndABlank", L"\\ "}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // The user's local application data redirected to a folder whose name has CJK
 // characters and a space, as a user's shell folders may say; set back afterwards.
 class UnusualProfile : public Installer {
