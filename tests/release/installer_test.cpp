@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <ostream>
@@ -61,6 +62,14 @@ class Installer : public testing::Test {
     const DWORD programKb = static_cast<DWORD>(ReadFileBytes(exe).size() / 1024);
     EXPECT_GT(*size, programKb);
     EXPECT_LT(*size, programKb + 1024);
+  }
+
+  // Nothing that an installation registers, wherever the files went.
+  static void ExpectNothingRegistered() {
+    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "a Run value was written";
+    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "an uninstall entry was written";
+    EXPECT_FALSE(FileExists(ShortcutPath())) << "a shortcut was written";
+    EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
   }
 
   // What an uninstall removes, whatever it keeps.
@@ -646,14 +655,6 @@ class Unwritable : public Installer {
     Installer::TearDown();
   }
 
-  // Nothing that an installation registers, wherever the files went.
-  static void ExpectNothingRegistered() {
-    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "a Run value was written";
-    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "an uninstall entry was written";
-    EXPECT_FALSE(FileExists(ShortcutPath())) << "a shortcut was written";
-    EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
-  }
-
   std::optional<std::wstring> savedPrograms_;
 };
 
@@ -812,6 +813,93 @@ INSTANTIATE_TEST_SUITE_P(Installer, FolderSpelling,
                                          FolderEnding{"TwoBackslashes", L"\\\\"},
                                          FolderEnding{"ABackslashAndABlank", L"\\ "}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The longest folder the installer takes: every path in it, a crash report's the
+// longest, stays below MAX_PATH.
+constexpr std::size_t kLongestFolder = 228;
+
+// A folder below this one whose path is exactly this long, in parts of at most 100
+// characters.
+std::wstring FolderOfLength(const std::wstring& below, std::size_t length) {
+  std::wstring folder = below;
+  while (folder.size() < length) {
+    std::size_t part = std::min<std::size_t>(length - folder.size() - 1, 100);
+    // A part of one character more would leave room for a backslash alone.
+    if (length - folder.size() - 1 - part == 1) --part;
+    folder += L"\\" + std::wstring(part, L'x');
+  }
+  return folder;
+}
+
+struct LengthCase {
+  const char* name;
+  std::size_t length;
+  bool installed;
+};
+
+void PrintTo(const LengthCase& row, std::ostream* out) { *out << row.name; }
+
+class FolderLength : public Installer, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(FolderLength, DecidesWhetherTheFolderIsTaken) {
+  const desktop::TempFolder scratch(L"st-length");
+  const std::wstring folder = FolderOfLength(scratch.Path(), GetParam().length);
+  ASSERT_EQ(folder.size(), GetParam().length);
+
+  const auto code = Install(L"/S /D=" + folder);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  if (!GetParam().installed) {
+    EXPECT_EQ(*code, kNotWritten);
+    ExpectNothingRegistered();
+    EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{}) << "a folder was made";
+    return;
+  }
+  // Everything in it works: the program starts and saves beside itself, and the entry's
+  // uninstall.exe starts its wizard and takes the folder away.
+  ASSERT_EQ(*code, 0u);
+  EXPECT_EQ(RegString(kUninstallKey, L"InstallLocation"), folder);
+  {
+    const RunningCopy app(folder + L"\\ScreenTint.exe");
+    ASSERT_TRUE(app.ApplyFromTheSettingsDialog()) << "the program did not start or apply";
+    EXPECT_TRUE(desktop::WaitUntil([&] { return FileExists(folder + L"\\ScreenTint.ini"); }, 10s));
+    const auto uninstalled = RunAndWait(folder + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+    ASSERT_TRUE(uninstalled.has_value()) << "uninstall.exe did not end";
+    EXPECT_EQ(*uninstalled, 0u);
+    EXPECT_TRUE(app.WaitForExit(5s)) << "the uninstall did not end the program";
+  }
+  EXPECT_FALSE(RegKeyExists(kUninstallKey));
+  EXPECT_FALSE(FileExists(folder)) << "the folder is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, FolderLength,
+                         testing::Values(LengthCase{"TheLongestTaken", kLongestFolder, true},
+                                         LengthCase{"OneCharacterLonger", kLongestFolder + 1,
+                                                    false},
+                                         LengthCase{"LongerStill", 250, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The wizard says why before its first page, and ends as the silent run does.
+TEST_F(Installer, TheWizardSaysThatTheFolderIsTooLong) {
+  const desktop::TempFolder scratch(L"st-length");
+  const std::wstring folder = FolderOfLength(scratch.Path(), 250);
+  const Process setup(SetupPath(), L"/D=" + folder);
+
+  const HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box), L"ScreenTint cannot be installed in " + folder +
+                                  L": the folder's path is 250 characters long, and "
+                                  L"ScreenTint's folder may have at most 228, so that the path "
+                                  L"of every file in it stays within the length Windows "
+                                  L"allows. Choose a folder with a shorter path.")
+      << desktop::Printable(MessageText(box));
+  Press(ControlWithText(box, L"OK"));
+  const auto code = setup.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "the installer did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectNothingRegistered();
+  EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{}) << "a folder was made";
+}
 
 // The user's local application data redirected to a folder whose name has CJK
 // characters and a space, as a user's shell folders may say; set back afterwards.
