@@ -18,4 +18,9 @@ std::wstring_view ArgumentsAfterProgramName(std::wstring_view commandLine);
 std::wstring WizardCommandLine(std::wstring_view wizardCopy, std::wstring_view switches,
                                std::wstring_view installFolder);
 
+// Whether the wizard, given these switches as WizardCommandLine passes them, runs
+// without pages: it takes "/S" only as a word of its own, unquoted and in capitals,
+// between spaces.
+bool WizardRunsSilently(std::wstring_view switches);
+
 }  // namespace st

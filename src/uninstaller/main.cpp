@@ -1,5 +1,7 @@
 // uninstall.exe: runs the uninstall wizard and returns only once it has finished, with
-// its exit status (0 uninstalled, 1 cancelled, 2 failed; what the wizard says).
+// its exit status (0 uninstalled, 1 cancelled, 2 failed; what the wizard says). Where
+// the temporary folder cannot be written, nothing is uninstalled: status 2, and a
+// message unless run with /S.
 //
 // Run as it is, the wizard (an NSIS uninstaller) copies itself to the temporary folder,
 // starts the copy and ends at once, so that the copy can delete the original: whoever
@@ -34,7 +36,9 @@ std::wstring TempFolder() {
   return folder;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Earlier fronts stay in their runs' folders: no program can delete its own file. A
 // front still running keeps its file, and a wizard's copy is never touched.
@@ -58,9 +62,25 @@ void DeleteSoon(const std::wstring& path) {
   }
 }
 
-DWORD RunWizard(const std::wstring& copy, const std::wstring& installFolder) {
-  std::wstring commandLine = st::WizardCommandLine(
-      copy, st::ArgumentsAfterProgramName(GetCommandLineW()), installFolder);
+// Said where a click on Uninstall would otherwise seem to do nothing. Topmost, since the
+// program's overlay is a topmost window that may be fully opaque. System-modal too, which
+// Windows documents as topmost as well: Wine 8 makes a box topmost only then.
+void SayTheTempFolderCannotBeWritten(const std::wstring& temp) {
+  const std::wstring folder = temp.empty() ? std::wstring(L"%TEMP%") : temp;
+  const std::wstring text =
+      L"无法写入临时文件夹 " + folder +
+      L"，因此没有卸载任何内容。请确认该文件夹存在并且可以写入，然后重试。\r\n\r\n"
+      L"The temporary folder " +
+      folder +
+      L" cannot be written to, so nothing was uninstalled. Make sure that the folder exists "
+      L"and can be written to, then try again.";
+  MessageBoxW(nullptr, text.c_str(), L"ScreenTint",
+              MB_OK | MB_ICONERROR | MB_SYSTEMMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+}
+
+DWORD RunWizard(const std::wstring& copy, std::wstring_view switches,
+                const std::wstring& installFolder) {
+  std::wstring commandLine = st::WizardCommandLine(copy, switches, installFolder);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
@@ -81,21 +101,30 @@ DWORD RunWizard(const std::wstring& copy, const std::wstring& installFolder) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const std::wstring_view switches = st::ArgumentsAfterProgramName(GetCommandLineW());
   const std::wstring self = st::ProgramFilePath();
   const std::wstring installFolder = FolderOf(self);
   const std::wstring wizard = installFolder + L"\\uninstall-wizard.exe";
-  const std::wstring temp = TempFolder();
-  if (self.empty() || installFolder.empty() || temp.empty() || !Exists(wizard)) return kFailed;
+  if (self.empty() || installFolder.empty() || !Exists(wizard)) return kFailed;
 
+  const std::wstring temp = TempFolder();
   const std::wstring root = temp + L"\\ScreenTint-uninstall";
-  CreateDirectoryW(root.c_str(), nullptr);
-  SweepEarlierRuns(root);
   const std::wstring run = root + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                            std::to_wstring(GetTickCount());
-  if (!CreateDirectoryW(run.c_str(), nullptr)) return kFailed;
   const std::wstring copy = run + L"\\Un.exe";
-  if (!CopyFileW(wizard.c_str(), copy.c_str(), TRUE)) {
+  bool ready = !temp.empty();
+  if (ready) {
+    CreateDirectoryW(root.c_str(), nullptr);
+    SweepEarlierRuns(root);
+    ready = CreateDirectoryW(run.c_str(), nullptr) != FALSE;
+  }
+  if (ready && !CopyFileW(wizard.c_str(), copy.c_str(), TRUE)) {
     RemoveDirectoryW(run.c_str());
+    ready = false;
+  }
+  if (!ready) {
+    RemoveDirectoryW(root.c_str());
+    if (!st::WizardRunsSilently(switches)) SayTheTempFolderCannotBeWritten(temp);
     return kFailed;
   }
   // Where the temporary folder lies on another drive the front stays, and with it the
@@ -103,7 +132,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::wstring moved = run + L"\\uninstall.exe";
   const bool movedOut = MoveFileExW(self.c_str(), moved.c_str(), 0) != FALSE;
 
-  const DWORD status = RunWizard(copy, installFolder);
+  const DWORD status = RunWizard(copy, switches, installFolder);
   DeleteSoon(copy);
   if (movedOut && status != 0 && Exists(wizard)) {
     // Cancelled or failed, the wizard still there: the front goes back beside it.

@@ -9,7 +9,8 @@ TEST(UninstallFront, TheArgumentsFollowTheProgramNameQuotedOrNot) {
     const wchar_t* commandLine;
     const wchar_t* arguments;
   } cases[] = {
-      {L"\"C:\\Program Files\\ScreenTint\\uninstall.exe\" /S /REMOVESETTINGS", L"/S /REMOVESETTINGS"},
+      {L"\"C:\\Program Files\\ScreenTint\\uninstall.exe\" /S /REMOVESETTINGS",
+       L"/S /REMOVESETTINGS"},
       {L"C:\\Users\\A\\uninstall.exe /S", L"/S"},
       {L"uninstall.exe\t /S  ", L"/S"},
       {L"\"C:\\a b\\uninstall.exe\"", L""},
@@ -37,6 +38,33 @@ TEST(UninstallFront, TheFolderComesLastUnquotedAndACallersOwnIsDropped) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(st::WizardCommandLine(copy, c.switches, folder), c.expected) << c.switches;
+  }
+}
+
+// Silent exactly where the wizard, reading its own command line, would be silent.
+TEST(UninstallFront, TheWizardIsSilentOnlyForASlashSOfItsOwn) {
+  const struct {
+    const wchar_t* switches;
+    bool silent;
+  } cases[] = {
+      {L"/S", true},
+      {L"/S /REMOVESETTINGS", true},
+      {L"/REMOVESETTINGS   /S", true},
+      {L"\"a b\" /S", true},
+      {L"/S _?=C:\\elsewhere", true},
+      {L"", false},
+      {L"/REMOVESETTINGS", false},
+      {L"/s", false},
+      {L"/SILENT", false},
+      {L"\"/S\"", false},
+      {L"/S\t/REMOVESETTINGS", false},
+      {L"x/S", false},
+      {L"\"a /S b\"", false},
+      {L"_?=C:\\x /S", false},
+      {L"/D=C:\\x /S", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(st::WizardRunsSilently(c.switches), c.silent) << c.switches;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,23 @@ std::vector<std::wstring> WizardCopiesLeft() {
     if (entry.rfind(L"~nsu", 0) == 0) left.push_back(entry);
   }
   return left;
+}
+
+std::vector<wchar_t> EnvironmentWithTemp(const std::wstring& folder) {
+  std::vector<wchar_t> environment;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* v = block; *v; v += wcslen(v) + 1) {
+    if (_wcsnicmp(v, L"TEMP=", 5) != 0 && _wcsnicmp(v, L"TMP=", 4) != 0) {
+      environment.insert(environment.end(), v, v + wcslen(v) + 1);
+    }
+  }
+  FreeEnvironmentStringsW(block);
+  for (const wchar_t* name : {L"TEMP=", L"TMP="}) {
+    const std::wstring variable = std::wstring(name) + folder;
+    environment.insert(environment.end(), variable.c_str(), variable.c_str() + variable.size() + 1);
+  }
+  environment.push_back(L'\0');
+  return environment;
 }
 
 std::wstring ShortcutTarget(const std::wstring& lnk) {

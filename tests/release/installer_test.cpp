@@ -901,6 +901,85 @@ TEST_F(Installer, TheWizardSaysThatTheFolderIsTooLong) {
   EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{}) << "a folder was made";
 }
 
+// Where the temporary folder takes no files, uninstall.exe removes nothing and says so.
+struct TempCase {
+  const char* name;
+  bool throughAFile;  // else the folder nothing can write to
+};
+
+void PrintTo(const TempCase& row, std::ostream* out) { *out << row.name; }
+
+class UnwritableTemp : public Unwritable, public testing::WithParamInterface<TempCase> {};
+
+TEST_P(UnwritableTemp, EndsASilentUninstallWithStatusTwoAndRemovesNothing) {
+  const desktop::TempFolder scratch(L"st-temp");
+  std::wstring temp = UnwritableFolder();
+  ASSERT_FALSE(temp.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  if (GetParam().throughAFile) {
+    WriteFileBytes(scratch / L"Temp", "a file");
+    temp = scratch / L"Temp\\Temp";
+  }
+  InstallSilently();
+  const std::vector<wchar_t> environment = EnvironmentWithTemp(temp);
+
+  // Silent, it shows nothing that would keep it from ending.
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe", L"/S /REMOVESETTINGS",
+                            {.environment = environment.data()});
+  const auto code = uninstaller.Wait(desktop::ForEmulation(60s));
+
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectInstalled();
+  EXPECT_EQ(
+      FolderEntries(InstallDir()),
+      (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  EXPECT_EQ(FolderEntries(UnwritableFolder()), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Uninstaller, UnwritableTemp,
+                         testing::Values(TempCase{"AFolderThatTakesNoFiles", false},
+                                         TempCase{"AFolderThatCannotBeMade", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// In the wizard's place, a message above everything, even the tint, names the folder.
+TEST_F(Unwritable, TheUninstallerSaysItCannotWriteTheTemporaryFolder) {
+  const std::wstring temp = UnwritableFolder();
+  ASSERT_FALSE(temp.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  InstallSilently();
+  const RunningCopy app(InstalledExe());
+  ASSERT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
+  const std::vector<wchar_t> environment = EnvironmentWithTemp(temp);
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe", L"",
+                            {.environment = environment.data()});
+
+  const HWND box = WaitForMessageBox(uninstaller.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box),
+            L"无法写入临时文件夹 " + temp +
+                L"，因此没有卸载任何内容。请确认该文件夹存在并且可以写入，然后重试。\r\n\r\n"
+                L"The temporary folder " +
+                temp +
+                L" cannot be written to, so nothing was uninstalled. Make sure that the folder "
+                L"exists and can be written to, then try again.")
+      << desktop::Printable(MessageText(box));
+  EXPECT_NE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "the message is not topmost";
+  // Above the overlay, which is topmost too.
+  bool boxFirst = false;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == box || w == app.Overlay()) {
+      boxFirst = w == box;
+      break;
+    }
+  }
+  EXPECT_TRUE(boxFirst) << "the overlay lies above the message";
+  Press(ControlWithText(box, L"OK"));
+  const auto code = uninstaller.Wait(desktop::ForEmulation(30s));
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  EXPECT_TRUE(app.Running()) << "the program was ended though nothing was uninstalled";
+  ExpectInstalled();
+}
+
 // The user's local application data redirected to a folder whose name has CJK
 // characters and a space, as a user's shell folders may say; set back afterwards.
 class UnusualProfile : public Installer {
