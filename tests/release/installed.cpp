@@ -75,6 +75,23 @@ std::vector<std::wstring> WizardCopiesLeft() {
   return left;
 }
 
+std::wstring TempFolder() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (n == 0 || n > MAX_PATH) return {};
+  return std::wstring(temp, n - 1);
+}
+
+std::vector<std::wstring> LeftInTemp() {
+  std::vector<std::wstring> left;
+  for (const std::wstring& entry : FolderEntries(TempFolder())) {
+    if (Lower(entry).rfind(L"screentint", 0) == 0 || entry.rfind(L"~nsu", 0) == 0) {
+      left.push_back(entry);
+    }
+  }
+  return left;
+}
+
 std::vector<wchar_t> EnvironmentWithTemp(const std::wstring& folder) {
   std::vector<wchar_t> environment;
   wchar_t* block = GetEnvironmentStringsW();
@@ -199,6 +216,12 @@ void RemoveAllTraces() {
   DeleteFileW(ShortcutPath().c_str());
   DeleteRegValue(kRunKey, L"ScreenTint");
   RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+  // What an earlier test's uninstall left, so that each test sees only its own.
+  const std::wstring temp = TempFolder();
+  RemoveFolder(temp + L"\\ScreenTint-uninstall");
+  for (const std::wstring& copy : desktop::FilesIn(temp, L"ScreenTint-uninstall-*.exe")) {
+    DeleteFileW(copy.c_str());
+  }
   // A copy ended by force leaves its keys' atoms behind; nothing else here holds them.
   for (const st::ProgramKey& key : st::kProgramKeys) {
     const std::string name(key.atomName);

@@ -72,6 +72,15 @@ class Installer : public testing::Test {
     EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
   }
 
+  // Nothing of ScreenTint's is left in the temporary folder. The front's last copy is
+  // deleted by the system once its process has ended, which is a moment after the front
+  // has returned: a few seconds are allowed for that.
+  static void ExpectNothingLeftInTemp() {
+    std::vector<std::wstring> left;
+    desktop::WaitUntil([&] { return (left = LeftInTemp()).empty(); }, desktop::ForEmulation(10s));
+    EXPECT_EQ(left, std::vector<std::wstring>{}) << "left in " << desktop::Printable(TempFolder());
+  }
+
   // What an uninstall removes, whatever it keeps.
   static void ExpectUninstalled() {
     const std::wstring dir = InstallDir();
@@ -335,6 +344,7 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   EXPECT_EQ(*code, 0u);
   ExpectUninstalled();
   EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
+  ExpectNothingLeftInTemp();
 }
 
 // Cancelled, the wizard leaves the installation whole, and uninstall.exe says so.
@@ -352,6 +362,7 @@ TEST_F(Installer, ACancelledUninstallKeepsTheInstallationAndEndsWithStatusOne) {
   ExpectInstalled();
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  ExpectNothingLeftInTemp();
 }
 
 // A script that uninstalls and installs again at once gets a working installation:
@@ -376,6 +387,27 @@ TEST_F(Installer, ASilentUninstallFollowedAtOnceByASilentInstallGivesAProgramTha
   ExpectInstalled();
   const RunningCopy app(InstalledExe());
   EXPECT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
+}
+
+// A silent uninstall leaves nothing in the temporary folder, without administrator
+// rights, and sweeps what an earlier one left there; the install folder goes as a whole.
+TEST_F(Installer, ASilentUninstallLeavesNothingInTheTemporaryFolder) {
+  InstallSilently();
+  // An earlier run's front, as uninstalls before this one left theirs.
+  const std::wstring earlier = TempFolder() + L"\\ScreenTint-uninstall\\1234-5678";
+  ASSERT_TRUE(CreateDirectoryW((TempFolder() + L"\\ScreenTint-uninstall").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(earlier.c_str(), nullptr));
+  ASSERT_TRUE(
+      CopyFileW(ReleasedUninstaller().c_str(), (earlier + L"\\uninstall.exe").c_str(), TRUE));
+
+  const auto code = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, 0u);
+  // Read at once: the front returns only once the folder is gone.
+  ExpectUninstalled();
+  EXPECT_FALSE(FileExists(InstallDir())) << "the install folder is still there";
+  ExpectNothingLeftInTemp();
 }
 
 // An older version over a newer one: refused unless /ALLOWDOWNGRADE says otherwise,
