@@ -490,6 +490,10 @@ Section "ScreenTint"
     StrCpy $FailedPath "$INSTDIR\uninstall-wizard.exe"
     !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
   ${EndIf}
+  ; What the system starts for a new shortcut (Wine's menu builder) inherits this process's
+  ; current folder, and would hold the install folder against an uninstall right after.
+  ; $OUTDIR stays the install folder: it is the shortcut's working folder.
+  System::Call 'kernel32::SetCurrentDirectoryW(w "$TEMP")'
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ScreenTint.exe" "" "$INSTDIR\ScreenTint.exe" 0
   ${If} ${Errors}
     StrCpy $FailedPath "$SMPROGRAMS\${PRODUCT}.lnk"

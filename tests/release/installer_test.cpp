@@ -837,7 +837,10 @@ TEST_P(FolderSpelling, InstallsIntoTheFolderNamed) {
   const auto uninstalled = RunAndWait(folder + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
   ASSERT_TRUE(uninstalled.has_value());
   EXPECT_EQ(*uninstalled, 0u);
-  EXPECT_FALSE(FileExists(folder)) << "the entry's uninstall.exe left the folder";
+  std::wstring left;
+  for (const std::wstring& name : FolderEntries(folder)) left += L" " + name;
+  EXPECT_FALSE(FileExists(folder))
+      << "the entry's uninstall.exe left the folder, with:" << desktop::Printable(left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installer, FolderSpelling,
