@@ -7,8 +7,9 @@
 ; installed beside it (src/uninstaller) runs it and returns once it has finished.
 ; Silent switches: /S, /D=folder, /AUTOSTART=0|1 (default 1), /ALLOWDOWNGRADE; the
 ; uninstaller takes /S and /REMOVESETTINGS. Exit status: 0 installed, 1 cancelled in the
-; wizard, 2 nothing installed (a folder or file could not be written, or Windows is too
-; old), 3 a newer version is installed, 4 another installer or uninstaller kept running.
+; wizard, 2 nothing installed (a folder or file could not be written, the folder's path
+; is too long, or Windows is too old), 3 a newer version is installed, 4 another installer
+; or uninstaller kept running.
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -40,6 +41,11 @@ ManifestSupportedOS all
 !define EXIT_NOT_WRITTEN 2
 !define EXIT_NEWER_INSTALLED 3
 !define EXIT_SETUP_RUNNING 4
+; Every path in the folder must stay below MAX_PATH (260 with its closing null), or
+; Windows neither starts nor writes the file. The longest name the folder holds is a
+; crash report's, "ScreenTint-20240102-030405.dmp" (30 characters; of the installed
+; files, uninstall-wizard.exe's 20): 259 - 1 for the backslash - 30.
+!define MAX_FOLDER_LENGTH 228
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -81,6 +87,7 @@ Var RemoveSettingsBox
 Var AllowDowngrade
 Var InstalledVersion
 Var FailedPath
+Var FolderLength
 ; What this run made where nothing stood before: all that a failed run takes away again.
 Var MadeFolder
 Var MadeProgram
@@ -137,6 +144,8 @@ LangString OldWindows ${LANG_ENGLISH} "ScreenTint needs Windows 7 with Service P
 LangString OldWindows ${LANG_SIMPCHINESE} "ScreenTint 需要 Windows 7 Service Pack 1 或更高版本。"
 LangString FolderNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: the folder cannot be written to. Choose a folder you can write to."
 LangString FolderNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入该文件夹。请选择一个您可以写入的文件夹。"
+LangString FolderTooLong ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: the folder's path is $FolderLength characters long, and ScreenTint's folder may have at most ${MAX_FOLDER_LENGTH}, so that the path of every file in it stays within the length Windows allows. Choose a folder with a shorter path."
+LangString FolderTooLong ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：该文件夹的路径长 $FolderLength 个字符，而 ScreenTint 的文件夹路径最多只能有 ${MAX_FOLDER_LENGTH} 个字符，这样其中每个文件的路径才不会超过 Windows 允许的长度。请选择路径较短的文件夹。"
 LangString FileNotWritable ${LANG_ENGLISH} "ScreenTint cannot be installed in $INSTDIR: $FailedPath cannot be written. Close any program that uses it, then run the installer again."
 LangString FileNotWritable ${LANG_SIMPCHINESE} "无法将 ScreenTint 安装到 $INSTDIR：无法写入 $FailedPath。请关闭正在使用它的程序，然后重新运行安装程序。"
 LangString NewerInstalled ${LANG_ENGLISH} "ScreenTint $InstalledVersion is installed, which is newer than this version, ${VERSION}. To install ${VERSION}, uninstall ScreenTint first."
@@ -226,7 +235,8 @@ FunctionEnd
 
 ; The folder a /D= switch names, or "" without one, in $0. Read from the command line as
 ; given, because NSIS quietly puts its default in place of a /D= folder it finds unusable
-; (one behind a file, on a missing drive), which would install where no one asked.
+; (one behind a file, on a missing drive), which would install where no one asked. NSIS
+; drops the folder's trailing backslashes and spaces, and so does this.
 Function RequestedFolder
   System::Call 'kernel32::GetCommandLineW() w .r0'
   StrLen $2 $0
@@ -244,6 +254,21 @@ Function RequestedFolder
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${Do}
+    StrCpy $3 $0 1 -1
+    ${If} $3 != "\"
+    ${AndIf} $3 != " "
+      ${Break}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${LoopUntil} $0 == ""
+  ; Nothing but separators names no folder, which must not pass for no switch.
+  ${If} $0 == ""
+    StrCpy $0 "\"
+  ${EndIf}
 FunctionEnd
 
 ; Splits the first component off the version in $R0: $R1 is its leading digits as a
@@ -313,6 +338,14 @@ Function .onInit
   ${AndIf} $0 != $INSTDIR
     StrCpy $INSTDIR $0
     MessageBox MB_OK|MB_ICONSTOP "$(FolderNotWritable)" /SD IDOK
+    SetErrorLevel ${EXIT_NOT_WRITTEN}
+    Abort
+  ${EndIf}
+  ; Refused before anything is made: Windows would refuse to start what went in there.
+  ; The wizard has no page to choose a folder, so both ways end here.
+  StrLen $FolderLength $INSTDIR
+  ${If} $FolderLength > ${MAX_FOLDER_LENGTH}
+    MessageBox MB_OK|MB_ICONSTOP "$(FolderTooLong)" /SD IDOK
     SetErrorLevel ${EXIT_NOT_WRITTEN}
     Abort
   ${EndIf}
@@ -457,6 +490,10 @@ Section "ScreenTint"
     StrCpy $FailedPath "$INSTDIR\uninstall-wizard.exe"
     !insertmacro FAIL_UNWRITTEN "$(FileNotWritable)"
   ${EndIf}
+  ; What the system starts for a new shortcut (Wine's menu builder) inherits this process's
+  ; current folder, and would hold the install folder against an uninstall right after.
+  ; $OUTDIR stays the install folder: it is the shortcut's working folder.
+  System::Call 'kernel32::SetCurrentDirectoryW(w "$TEMP")'
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\ScreenTint.exe" "" "$INSTDIR\ScreenTint.exe" 0
   ${If} ${Errors}
     StrCpy $FailedPath "$SMPROGRAMS\${PRODUCT}.lnk"

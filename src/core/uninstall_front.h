@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace st {
 
@@ -17,5 +20,29 @@ std::wstring_view ArgumentsAfterProgramName(std::wstring_view commandLine);
 // requires.
 std::wstring WizardCommandLine(std::wstring_view wizardCopy, std::wstring_view switches,
                                std::wstring_view installFolder);
+
+// Whether the wizard, given these switches as WizardCommandLine passes them, runs
+// without pages: it takes "/S" only as a word of its own, unquoted and in capitals,
+// between spaces.
+bool WizardRunsSilently(std::wstring_view switches);
+
+// No program can delete its own file, so the front's last step is a copy of itself that
+// waits for the front's process to end, then deletes the front's file and removes the
+// folders named after it where they are empty. The copy is opened to be deleted by the
+// system once its own process has ended too.
+struct FrontRemoval {
+  std::uint32_t frontProcess = 0;  // an inherited handle's value
+  std::wstring file;
+  std::vector<std::wstring> folders;  // in the order they are removed
+};
+
+// The copy's command line: its name in quotes, the switch with the handle's value, then
+// the file and the folders, each in quotes.
+std::wstring FrontRemovalCommandLine(std::wstring_view copy, const FrontRemoval& removal);
+
+// The removal that arguments (what follows the program's name) ask for, or nullopt where
+// they are not exactly what FrontRemovalCommandLine writes, or name another file than an
+// uninstall.exe: no other file is ever deleted this way.
+std::optional<FrontRemoval> ParseFrontRemoval(std::wstring_view arguments);
 
 }  // namespace st

@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,40 @@ std::vector<std::wstring> WizardCopiesLeft() {
     if (entry.rfind(L"~nsu", 0) == 0) left.push_back(entry);
   }
   return left;
+}
+
+std::wstring TempFolder() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (n == 0 || n > MAX_PATH) return {};
+  return std::wstring(temp, n - 1);
+}
+
+std::vector<std::wstring> LeftInTemp() {
+  std::vector<std::wstring> left;
+  for (const std::wstring& entry : FolderEntries(TempFolder())) {
+    if (Lower(entry).rfind(L"screentint", 0) == 0 || entry.rfind(L"~nsu", 0) == 0) {
+      left.push_back(entry);
+    }
+  }
+  return left;
+}
+
+std::vector<wchar_t> EnvironmentWithTemp(const std::wstring& folder) {
+  std::vector<wchar_t> environment;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* v = block; *v; v += wcslen(v) + 1) {
+    if (_wcsnicmp(v, L"TEMP=", 5) != 0 && _wcsnicmp(v, L"TMP=", 4) != 0) {
+      environment.insert(environment.end(), v, v + wcslen(v) + 1);
+    }
+  }
+  FreeEnvironmentStringsW(block);
+  for (const wchar_t* name : {L"TEMP=", L"TMP="}) {
+    const std::wstring variable = std::wstring(name) + folder;
+    environment.insert(environment.end(), variable.c_str(), variable.c_str() + variable.size() + 1);
+  }
+  environment.push_back(L'\0');
+  return environment;
 }
 
 std::wstring ShortcutTarget(const std::wstring& lnk) {
@@ -181,6 +216,12 @@ void RemoveAllTraces() {
   DeleteFileW(ShortcutPath().c_str());
   DeleteRegValue(kRunKey, L"ScreenTint");
   RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey);
+  // What an earlier test's uninstall left, so that each test sees only its own.
+  const std::wstring temp = TempFolder();
+  RemoveFolder(temp + L"\\ScreenTint-uninstall");
+  for (const std::wstring& copy : desktop::FilesIn(temp, L"ScreenTint-uninstall-*.exe")) {
+    DeleteFileW(copy.c_str());
+  }
   // A copy ended by force leaves its keys' atoms behind; nothing else here holds them.
   for (const st::ProgramKey& key : st::kProgramKeys) {
     const std::string name(key.atomName);

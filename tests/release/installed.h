@@ -52,6 +52,13 @@ bool Uninstall(const std::wstring& args);
 // What uninstalls left in the temporary folder besides their fronts, which cannot
 // delete themselves: copies of the wizard, or NSIS's own ~nsu folders.
 std::vector<std::wstring> WizardCopiesLeft();
+// This process's temporary folder, without a closing backslash.
+std::wstring TempFolder();
+// Everything of ScreenTint's in the temporary folder: the uninstall's run folders, its
+// front's copy, NSIS's own ~nsu folders.
+std::vector<std::wstring> LeftInTemp();
+// This process's environment block with TEMP and TMP naming another folder.
+std::vector<wchar_t> EnvironmentWithTemp(const std::wstring& folder);
 
 // The current user's values as the installer writes them: an expandable string does
 // not count as a string.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <ostream>
@@ -61,6 +62,23 @@ class Installer : public testing::Test {
     const DWORD programKb = static_cast<DWORD>(ReadFileBytes(exe).size() / 1024);
     EXPECT_GT(*size, programKb);
     EXPECT_LT(*size, programKb + 1024);
+  }
+
+  // Nothing that an installation registers, wherever the files went.
+  static void ExpectNothingRegistered() {
+    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "a Run value was written";
+    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "an uninstall entry was written";
+    EXPECT_FALSE(FileExists(ShortcutPath())) << "a shortcut was written";
+    EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
+  }
+
+  // Nothing of ScreenTint's is left in the temporary folder. The front's last copy is
+  // deleted by the system once its process has ended, which is a moment after the front
+  // has returned: a few seconds are allowed for that.
+  static void ExpectNothingLeftInTemp() {
+    std::vector<std::wstring> left;
+    desktop::WaitUntil([&] { return (left = LeftInTemp()).empty(); }, desktop::ForEmulation(10s));
+    EXPECT_EQ(left, std::vector<std::wstring>{}) << "left in " << desktop::Printable(TempFolder());
   }
 
   // What an uninstall removes, whatever it keeps.
@@ -326,6 +344,7 @@ TEST_F(Installer, TheUninstallWizardRemovesTheSettingsOnlyWhenTicked) {
   EXPECT_EQ(*code, 0u);
   ExpectUninstalled();
   EXPECT_FALSE(FileExists(InstallDir())) << "the settings were kept though ticked";
+  ExpectNothingLeftInTemp();
 }
 
 // Cancelled, the wizard leaves the installation whole, and uninstall.exe says so.
@@ -343,6 +362,7 @@ TEST_F(Installer, ACancelledUninstallKeepsTheInstallationAndEndsWithStatusOne) {
   ExpectInstalled();
   EXPECT_EQ(FolderEntries(InstallDir()),
             (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  ExpectNothingLeftInTemp();
 }
 
 // A script that uninstalls and installs again at once gets a working installation:
@@ -367,6 +387,27 @@ TEST_F(Installer, ASilentUninstallFollowedAtOnceByASilentInstallGivesAProgramTha
   ExpectInstalled();
   const RunningCopy app(InstalledExe());
   EXPECT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
+}
+
+// A silent uninstall leaves nothing in the temporary folder, without administrator
+// rights, and sweeps what an earlier one left there; the install folder goes as a whole.
+TEST_F(Installer, ASilentUninstallLeavesNothingInTheTemporaryFolder) {
+  InstallSilently();
+  // An earlier run's front, as uninstalls before this one left theirs.
+  const std::wstring earlier = TempFolder() + L"\\ScreenTint-uninstall\\1234-5678";
+  ASSERT_TRUE(CreateDirectoryW((TempFolder() + L"\\ScreenTint-uninstall").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(earlier.c_str(), nullptr));
+  ASSERT_TRUE(
+      CopyFileW(ReleasedUninstaller().c_str(), (earlier + L"\\uninstall.exe").c_str(), TRUE));
+
+  const auto code = RunAndWait(InstallDir() + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, 0u);
+  // Read at once: the front returns only once the folder is gone.
+  ExpectUninstalled();
+  EXPECT_FALSE(FileExists(InstallDir())) << "the install folder is still there";
+  ExpectNothingLeftInTemp();
 }
 
 // An older version over a newer one: refused unless /ALLOWDOWNGRADE says otherwise,
@@ -646,14 +687,6 @@ class Unwritable : public Installer {
     Installer::TearDown();
   }
 
-  // Nothing that an installation registers, wherever the files went.
-  static void ExpectNothingRegistered() {
-    EXPECT_FALSE(RegString(kRunKey, L"ScreenTint").has_value()) << "a Run value was written";
-    EXPECT_FALSE(RegKeyExists(kUninstallKey)) << "an uninstall entry was written";
-    EXPECT_FALSE(FileExists(ShortcutPath())) << "a shortcut was written";
-    EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
-  }
-
   std::optional<std::wstring> savedPrograms_;
 };
 
@@ -773,6 +806,213 @@ TEST_F(Unwritable, TheWizardNamesTheFolderItCannotWriteTo) {
   ASSERT_TRUE(code.has_value()) << "the wizard did not end; it shows " << DescribePage(wizard);
   EXPECT_EQ(*code, kNotWritten);
   ExpectNothingRegistered();
+}
+
+// A /D= folder written with trailing backslashes, or a blank after them, is that folder.
+struct FolderEnding {
+  const char* name;
+  const wchar_t* ending;
+};
+
+void PrintTo(const FolderEnding& row, std::ostream* out) { *out << row.name; }
+
+class FolderSpelling : public Installer, public testing::WithParamInterface<FolderEnding> {};
+
+TEST_P(FolderSpelling, InstallsIntoTheFolderNamed) {
+  const desktop::TempFolder scratch(L"st-spelling");
+  const std::wstring folder = scratch / L"Tools\\ScreenTint";
+
+  const auto code = Install(L"/S /AUTOSTART=0 /D=" + folder + GetParam().ending);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  ASSERT_EQ(*code, 0u);
+  EXPECT_EQ(
+      FolderEntries(folder),
+      (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  EXPECT_EQ(ReadFileBytes(folder + L"\\ScreenTint.exe"), ReadFileBytes(ReleasedProgram()));
+  EXPECT_FALSE(FileExists(InstalledExe())) << "the program went to the default folder";
+  EXPECT_EQ(RegString(kUninstallKey, L"InstallLocation"), folder);
+  EXPECT_EQ(RegString(kUninstallKey, L"UninstallString"), Quoted(folder + L"\\uninstall.exe"));
+  EXPECT_TRUE(SamePath(ShortcutTarget(ShortcutPath()), folder + L"\\ScreenTint.exe"));
+  const auto uninstalled = RunAndWait(folder + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+  ASSERT_TRUE(uninstalled.has_value());
+  EXPECT_EQ(*uninstalled, 0u);
+  std::wstring left;
+  for (const std::wstring& name : FolderEntries(folder)) left += L" " + name;
+  EXPECT_FALSE(FileExists(folder))
+      << "the entry's uninstall.exe left the folder, with:" << desktop::Printable(left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, FolderSpelling,
+                         testing::Values(FolderEnding{"OneBackslash", L"\\"},
+                                         FolderEnding{"TwoBackslashes", L"\\\\"},
+                                         FolderEnding{"ABackslashAndABlank", L"\\ "}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The longest folder the installer takes: every path in it, a crash report's the
+// longest, stays below MAX_PATH.
+constexpr std::size_t kLongestFolder = 228;
+
+// A folder below this one whose path is exactly this long, in parts of at most 100
+// characters.
+std::wstring FolderOfLength(const std::wstring& below, std::size_t length) {
+  std::wstring folder = below;
+  while (folder.size() < length) {
+    std::size_t part = std::min<std::size_t>(length - folder.size() - 1, 100);
+    // A part of one character more would leave room for a backslash alone.
+    if (length - folder.size() - 1 - part == 1) --part;
+    folder += L"\\" + std::wstring(part, L'x');
+  }
+  return folder;
+}
+
+struct LengthCase {
+  const char* name;
+  std::size_t length;
+  bool installed;
+};
+
+void PrintTo(const LengthCase& row, std::ostream* out) { *out << row.name; }
+
+class FolderLength : public Installer, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(FolderLength, DecidesWhetherTheFolderIsTaken) {
+  const desktop::TempFolder scratch(L"st-length");
+  const std::wstring folder = FolderOfLength(scratch.Path(), GetParam().length);
+  ASSERT_EQ(folder.size(), GetParam().length);
+
+  const auto code = Install(L"/S /D=" + folder);
+
+  ASSERT_TRUE(code.has_value()) << "the installer did not finish";
+  if (!GetParam().installed) {
+    EXPECT_EQ(*code, kNotWritten);
+    ExpectNothingRegistered();
+    EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{}) << "a folder was made";
+    return;
+  }
+  // Everything in it works: the program starts and saves beside itself, and the entry's
+  // uninstall.exe starts its wizard and takes the folder away.
+  ASSERT_EQ(*code, 0u);
+  EXPECT_EQ(RegString(kUninstallKey, L"InstallLocation"), folder);
+  {
+    const RunningCopy app(folder + L"\\ScreenTint.exe");
+    ASSERT_TRUE(app.ApplyFromTheSettingsDialog()) << "the program did not start or apply";
+    EXPECT_TRUE(desktop::WaitUntil([&] { return FileExists(folder + L"\\ScreenTint.ini"); }, 10s));
+    const auto uninstalled = RunAndWait(folder + L"\\uninstall.exe", L"/S /REMOVESETTINGS", 120s);
+    ASSERT_TRUE(uninstalled.has_value()) << "uninstall.exe did not end";
+    EXPECT_EQ(*uninstalled, 0u);
+    EXPECT_TRUE(app.WaitForExit(5s)) << "the uninstall did not end the program";
+  }
+  EXPECT_FALSE(RegKeyExists(kUninstallKey));
+  EXPECT_FALSE(FileExists(folder)) << "the folder is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, FolderLength,
+                         testing::Values(LengthCase{"TheLongestTaken", kLongestFolder, true},
+                                         LengthCase{"OneCharacterLonger", kLongestFolder + 1,
+                                                    false},
+                                         LengthCase{"LongerStill", 250, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The wizard says why before its first page, and ends as the silent run does.
+TEST_F(Installer, TheWizardSaysThatTheFolderIsTooLong) {
+  const desktop::TempFolder scratch(L"st-length");
+  const std::wstring folder = FolderOfLength(scratch.Path(), 250);
+  const Process setup(SetupPath(), L"/D=" + folder);
+
+  const HWND box = WaitForMessageBox(setup.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box), L"ScreenTint cannot be installed in " + folder +
+                                  L": the folder's path is 250 characters long, and "
+                                  L"ScreenTint's folder may have at most 228, so that the path "
+                                  L"of every file in it stays within the length Windows "
+                                  L"allows. Choose a folder with a shorter path.")
+      << desktop::Printable(MessageText(box));
+  Press(ControlWithText(box, L"OK"));
+  const auto code = setup.Wait(desktop::ForEmulation(60s));
+  ASSERT_TRUE(code.has_value()) << "the installer did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectNothingRegistered();
+  EXPECT_EQ(FolderEntries(scratch.Path()), std::vector<std::wstring>{}) << "a folder was made";
+}
+
+// Where the temporary folder takes no files, uninstall.exe removes nothing and says so.
+struct TempCase {
+  const char* name;
+  bool throughAFile;  // else the folder nothing can write to
+};
+
+void PrintTo(const TempCase& row, std::ostream* out) { *out << row.name; }
+
+class UnwritableTemp : public Unwritable, public testing::WithParamInterface<TempCase> {};
+
+TEST_P(UnwritableTemp, EndsASilentUninstallWithStatusTwoAndRemovesNothing) {
+  const desktop::TempFolder scratch(L"st-temp");
+  std::wstring temp = UnwritableFolder();
+  ASSERT_FALSE(temp.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  if (GetParam().throughAFile) {
+    WriteFileBytes(scratch / L"Temp", "a file");
+    temp = scratch / L"Temp\\Temp";
+  }
+  InstallSilently();
+  const std::vector<wchar_t> environment = EnvironmentWithTemp(temp);
+
+  // Silent, it shows nothing that would keep it from ending.
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe", L"/S /REMOVESETTINGS",
+                            {.environment = environment.data()});
+  const auto code = uninstaller.Wait(desktop::ForEmulation(60s));
+
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  ExpectInstalled();
+  EXPECT_EQ(
+      FolderEntries(InstallDir()),
+      (std::vector<std::wstring>{L"ScreenTint.exe", L"uninstall-wizard.exe", L"uninstall.exe"}));
+  EXPECT_EQ(FolderEntries(UnwritableFolder()), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Uninstaller, UnwritableTemp,
+                         testing::Values(TempCase{"AFolderThatTakesNoFiles", false},
+                                         TempCase{"AFolderThatCannotBeMade", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// In the wizard's place, a message above everything, even the tint, names the folder.
+TEST_F(Unwritable, TheUninstallerSaysItCannotWriteTheTemporaryFolder) {
+  const std::wstring temp = UnwritableFolder();
+  ASSERT_FALSE(temp.empty()) << "ST_UNWRITABLE_FOLDER is not set";
+  InstallSilently();
+  const RunningCopy app(InstalledExe());
+  ASSERT_TRUE(app.WaitForOverlay()) << "the installed program shows no overlay";
+  const std::vector<wchar_t> environment = EnvironmentWithTemp(temp);
+  const Process uninstaller(InstallDir() + L"\\uninstall.exe", L"",
+                            {.environment = environment.data()});
+
+  const HWND box = WaitForMessageBox(uninstaller.Pid(), desktop::ForEmulation(60s));
+  ASSERT_TRUE(box) << "no message";
+  EXPECT_EQ(MessageText(box),
+            L"无法写入临时文件夹 " + temp +
+                L"，因此没有卸载任何内容。请确认该文件夹存在并且可以写入，然后重试。\r\n\r\n"
+                L"The temporary folder " +
+                temp +
+                L" cannot be written to, so nothing was uninstalled. Make sure that the folder "
+                L"exists and can be written to, then try again.")
+      << desktop::Printable(MessageText(box));
+  EXPECT_NE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << "the message is not topmost";
+  // Above the overlay, which is topmost too.
+  bool boxFirst = false;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == box || w == app.Overlay()) {
+      boxFirst = w == box;
+      break;
+    }
+  }
+  EXPECT_TRUE(boxFirst) << "the overlay lies above the message";
+  Press(ControlWithText(box, L"OK"));
+  const auto code = uninstaller.Wait(desktop::ForEmulation(30s));
+  ASSERT_TRUE(code.has_value()) << "uninstall.exe did not end";
+  EXPECT_EQ(*code, kNotWritten);
+  EXPECT_TRUE(app.Running()) << "the program was ended though nothing was uninstalled";
+  ExpectInstalled();
 }
 
 // The user's local application data redirected to a folder whose name has CJK
