@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "message_box.h"
 #include "module_path.h"
 #include "uninstall_front.h"
 #include "unique_handle.h"
@@ -85,9 +86,8 @@ void DeleteSoon(const std::wstring& path) {
   }
 }
 
-// Said where a click on Uninstall would otherwise seem to do nothing. Topmost, since the
-// program's overlay is a topmost window that may be fully opaque. System-modal too, which
-// Windows documents as topmost as well: Wine 8 makes a box topmost only then.
+// Said where a click on Uninstall would otherwise seem to do nothing. Above every topmost
+// window: the program's overlay is one, and may be fully opaque.
 void SayTheTempFolderCannotBeWritten(const std::wstring& temp) {
   const std::wstring folder = temp.empty() ? std::wstring(L"%TEMP%") : temp;
   const std::wstring text =
@@ -97,8 +97,7 @@ void SayTheTempFolderCannotBeWritten(const std::wstring& temp) {
       folder +
       L" cannot be written to, so nothing was uninstalled. Make sure that the folder exists "
       L"and can be written to, then try again.";
-  MessageBoxW(nullptr, text.c_str(), L"ScreenTint",
-              MB_OK | MB_ICONERROR | MB_SYSTEMMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+  st::TopmostMessageBox(nullptr, text.c_str(), L"ScreenTint", MB_OK | MB_ICONERROR);
 }
 
 DWORD RunWizard(const std::wstring& copy, std::wstring_view switches,
