@@ -146,9 +146,9 @@ void TForm1::FitToScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const auto layout =
-      ComputeOverlayLayout(FromRECT(monitor), FromRECT(work), AutoHideEdgesOf(monitor, true),
-                           lblHotKey.Width(), lblHotKey.Height());
+  const auto layout = ComputeOverlayLayout(FromRECT(monitor), FromRECT(work),
+                                           AutoHideEdgesOf(monitor, true), lblHotKey.Width(),
+                                           lblHotKey.Height());
   const Rect& bounds = layout.bounds;
   // A maximised overlay keeps the bounds the system gives it.
   if (WindowState() != TWindowState::wsMaximized) {
@@ -176,9 +176,7 @@ void TForm1::FormShow(TObject*) {
 void TForm1::A1Click(TObject*) { OpenHomePage(Handle()); }
 
 // The dialog's loop must not run inside whatever loop is handling this click.
-void TForm1::O1Click(TObject*) {
-  Application->Queue([this] { ShowSettingsDialog(*this); });
-}
+void TForm1::O1Click(TObject*) { Application->Queue([this] { ShowSettingsDialog(*this); }); }
 
 void TForm1::ExitX1Click(TObject*) { Close(); }
 

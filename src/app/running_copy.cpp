@@ -38,14 +38,9 @@ BOOL CALLBACK CollectMarked(HWND wnd, LPARAM lp) noexcept {
   return TRUE;
 }
 
-struct Candidate {
-  HWND wnd;
-  bool holdsKey;
-};
-
 struct Search {
   UINT query;
-  std::vector<Candidate> found;
+  std::vector<RunningCopy> found;
 };
 
 // Earlier versions mark nothing: only a window of the overlay's class, which many
@@ -60,19 +55,21 @@ BOOL CALLBACK AskUnmarkedOverlay(HWND wnd, LPARAM lp) noexcept {
   }
   if (answer == static_cast<DWORD_PTR>(kHoldsTheHotKey) ||
       answer == static_cast<DWORD_PTR>(kRunsWithoutTheHotKey)) {
-    search.found.push_back({wnd, answer == static_cast<DWORD_PTR>(kHoldsTheHotKey)});
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    search.found.push_back({wnd, pid, answer == static_cast<DWORD_PTR>(kHoldsTheHotKey)});
   }
   return TRUE;
 }
 
 // The holder, else the oldest.
-HWND Choose(const std::vector<Candidate>& candidates) {
+HWND Choose(const std::vector<RunningCopy>& copies) {
   HWND chosen = nullptr;
   ULONGLONG chosenStart = ~0ULL;
-  for (const Candidate& c : candidates) {
-    if (c.holdsKey) return c.wnd;
-    const ULONGLONG start = ProcessStart(c.wnd);
-    if (!chosen || start < chosenStart) chosen = c.wnd, chosenStart = start;
+  for (const RunningCopy& c : copies) {
+    if (c.holdsSettingsKey) return c.overlay;
+    const ULONGLONG start = ProcessStart(c.overlay);
+    if (!chosen || start < chosenStart) chosen = c.overlay, chosenStart = start;
   }
   return chosen;
 }
@@ -93,10 +90,7 @@ std::vector<RunningCopy> OtherRunningCopies() {
 }
 
 HWND FindRunningCopy() {
-  std::vector<Candidate> marked;
-  for (const RunningCopy& copy : OtherRunningCopies()) {
-    marked.push_back({copy.overlay, copy.holdsSettingsKey});
-  }
+  const std::vector<RunningCopy> marked = OtherRunningCopies();
   if (!marked.empty()) return Choose(marked);
   Search search{RegisterWindowMessageW(std::wstring(kQuickRequestQueryName).c_str()), {}};
   if (search.query == 0) return nullptr;
