@@ -129,6 +129,12 @@ HWND TForm1::ShownWindow() const noexcept {
   return wnd && IsWindowVisible(wnd) && !IsIconic(wnd) ? wnd : nullptr;
 }
 
+HWND TForm1::ShownWindowOn(std::size_t monitor) const noexcept {
+  if (monitor == 0 || monitor >= monitors_.size()) return ShownWindow();
+  const HWND wnd = otherMonitors_.WindowOf(monitors_[monitor].id);
+  return wnd && IsWindowVisible(wnd) ? wnd : nullptr;
+}
+
 void TForm1::BringBack() {
   SetTop(0);
   SetLeft(0);

@@ -26,6 +26,7 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   HWND ShownWindow() const noexcept override;
   void BringBack() override;
   const std::vector<AttachedMonitor>& Monitors() const noexcept override { return monitors_; }
+  HWND ShownWindowOn(std::size_t monitor) const noexcept override;
   HWND TintWindow() const noexcept override { return WindowHandle(); }
   bool WaitsToBeShown() const noexcept override;
   bool HoldsSettingsKey() const noexcept override;

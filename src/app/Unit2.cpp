@@ -50,7 +50,8 @@ TfrmOptions::~TfrmOptions() { BeforeDestruction(); }
 void TfrmOptions::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
   params.exStyle |= WS_EX_TOPMOST;
-  params.wndParent = overlay_.ShownWindow();
+  // On another monitor, that monitor's overlay owns it, which keeps it above that one.
+  params.wndParent = overlay_.ShownWindowOn(monitor_);
   if (!cbMonitor) return;
   params.height += ScaleFrom96(desc::kMonitorRowHeight, Dpi());
   // Centred on the monitor it sets, where the user is looking.

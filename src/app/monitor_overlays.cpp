@@ -33,6 +33,13 @@ void TMonitorOverlays::Fit(const std::vector<AttachedMonitor>& monitors, bool en
   overlays_ = std::move(fitted);
 }
 
+HWND TMonitorOverlays::WindowOf(std::string_view id) const noexcept {
+  for (const Entry& entry : overlays_) {
+    if (SameMonitorId(entry.id, id)) return entry.overlay->WindowHandle();
+  }
+  return nullptr;
+}
+
 void TMonitorOverlays::Tint(const MonitorTints& tints) {
   for (const Entry& entry : overlays_) {
     const st::Tint tint = tints.Of(entry.id);

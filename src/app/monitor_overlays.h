@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MonitorOverlay.h"
@@ -20,6 +21,8 @@ class TMonitorOverlays {
   void Tint(const st::MonitorTints& tints);
   void Show(bool shown);
   void Clear() noexcept { overlays_.clear(); }
+  // That monitor's overlay window, if it has one.
+  HWND WindowOf(std::string_view id) const noexcept;
 
  private:
   struct Entry {

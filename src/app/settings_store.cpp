@@ -53,12 +53,16 @@ void TSettingsStore::LoadSettings(TOverlaySettings& settings) {
   }
   // From here on every change the user applies is kept.
   settings.Subscribe([this, &settings] {
-    if (!deferring_) Save(settings);
+    if (deferring_) {
+      unsaved_ = true;
+    } else {
+      Save(settings);
+    }
   });
 }
 
 void TSettingsStore::SaveUnsaved(TOverlaySettings& settings) {
-  if (settings.Changes().Any()) Save(settings);
+  if (unsaved_) Save(settings);
 }
 
 // The decoded colour encodes back to exactly what was read, so a value the file held
@@ -83,7 +87,7 @@ void TSettingsStore::Save(TOverlaySettings& settings) {
       edits.push_back({MonitorSection(id), kMonitorNameKey, OneLine(own->second.name)});
     }
   }
-  if (edits.empty()) return;
-  TIniFile(GetIniFileName()).Write(edits);
+  if (!edits.empty()) TIniFile(GetIniFileName()).Write(edits);
   settings.Saved();
+  unsaved_ = false;
 }

@@ -43,4 +43,7 @@ class TSettingsStore {
   bool allMonitors_ = true;
   bool quickKeys_ = true;
   bool deferring_ = false;
+  // Applied while deferring and not written since; a save that failed is not retried
+  // until the next apply, which writes what it left as well.
+  bool unsaved_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "attached_monitors.h"
@@ -24,6 +25,9 @@ class TTintedOverlay {
   virtual void BringBack() = 0;
   // The monitors the tint lies over now, numbered as the command line numbers them.
   virtual const std::vector<AttachedMonitor>& Monitors() const noexcept = 0;
+  // The overlay over that monitor (an index into Monitors()) while it is shown;
+  // otherwise null. A dialog it owns stays above it.
+  virtual HWND ShownWindowOn(std::size_t monitor) const noexcept = 0;
 
  protected:
   ~TTintedOverlay() = default;

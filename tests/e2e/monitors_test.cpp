@@ -43,28 +43,6 @@ HWND WaitForOtherOverlayAt(const Program& app, const RECT& where) {
   return found;
 }
 
-HWND MonitorChooser(const SettingsDialog& dialog) {
-  return FindWindowExW(dialog.wnd, nullptr, L"ComboBox", nullptr);
-}
-
-// As a user does by keyboard: Tab reaches the chooser, and End picks its last item, all
-// monitors; then a click puts the caret back in the opacity field.
-bool ChooseAllMonitors(const SettingsDialog& dialog) {
-  const HWND chooser = MonitorChooser(dialog);
-  for (int i = 0; i < 5 && FocusOf(dialog.wnd) != chooser; ++i) {
-    PressKey(VK_TAB);
-    Pump(100ms);
-  }
-  if (!chooser || FocusOf(dialog.wnd) != chooser) return false;
-  PressKey(VK_END);
-  const LRESULT all = SendMessageW(chooser, CB_GETCOUNT, 0, 0) - 1;
-  if (!WaitUntil([&] { return SendMessageW(chooser, CB_GETCURSEL, 0, 0) == all; }, 2s)) {
-    return false;
-  }
-  ClickCentre(dialog.spin);
-  return WaitUntil([&] { return FocusOf(dialog.wnd) == dialog.spin; }, 2s);
-}
-
 std::wstring SecondMonitorDevice() {
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
@@ -181,7 +159,7 @@ TEST_F(Monitors, TheTrayDoubleClickHidesBothAndApplyingTintsBoth) {
   auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
   // With two monitors the dialog sets the one it opened on unless told all of them.
-  ASSERT_TRUE(ChooseAllMonitors(*dialog));
+  ASSERT_TRUE(dialog->ChooseAllMonitors());
   dialog->ClickCell(kRedCell);
   ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
   dialog->ReplaceSpinText(L"200");
@@ -256,11 +234,11 @@ int Alpha(HWND wnd) {
 
 bool AlphasBecome(HWND primary, int primaryAlpha, HWND second, int secondAlpha) {
   return WaitUntil([&] { return Alpha(primary) == primaryAlpha && Alpha(second) == secondAlpha; },
-                   3s);
+                   ForEmulation(3s));
 }
 
 bool PixelBecomes(POINT at, COLORREF color) {
-  return WaitUntil([&] { return ScreenPixel(at.x, at.y) == color; }, 3s);
+  return WaitUntil([&] { return ScreenPixel(at.x, at.y) == color; }, ForEmulation(3s));
 }
 
 // The settings file's own section for a monitor, after the bytes an earlier version wrote.
@@ -419,7 +397,7 @@ TEST_F(Monitors, TheKeyOpensTheDialogOnThePointersMonitorAndItSetsThatMonitorAlo
   const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   EXPECT_LE(std::abs(centre.x - (kSecond.left + kSecond.right) / 2), 2) << centre.x;
   EXPECT_LE(std::abs(centre.y - (kSecond.top + kSecond.bottom) / 2), 2) << centre.y;
-  const HWND chooser = MonitorChooser(*dialog);
+  const HWND chooser = dialog->MonitorChooser();
   ASSERT_NE(chooser, nullptr) << "no monitor chooser with two monitors";
   EXPECT_EQ(SendMessageW(chooser, CB_GETCOUNT, 0, 0), 3) << "each monitor, then all of them";
   EXPECT_EQ(SendMessageW(chooser, CB_GETCURSEL, 0, 0), 1) << "the second is the one it sets";
@@ -445,12 +423,12 @@ TEST_F(Monitors, TheTraysDialogSetsThePrimaryAndTheKeyboardChoosesAllMonitors) {
   ASSERT_TRUE(dialog);
   const RECT box = WindowRect(dialog->wnd);
   EXPECT_LT((box.left + box.right) / 2, kPrimary.right) << "the tray's dialog sets the primary";
-  const HWND chooser = MonitorChooser(*dialog);
+  const HWND chooser = dialog->MonitorChooser();
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(SendMessageW(chooser, CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(dialog->SpinText(), L"127");
 
-  ASSERT_TRUE(ChooseAllMonitors(*dialog));
+  ASSERT_TRUE(dialog->ChooseAllMonitors());
   EXPECT_EQ(dialog->SpinText(), L"127") << "all monitors start from the shared tint";
   dialog->ReplaceSpinText(L"90");
   ClickCentre(dialog->apply);
@@ -458,6 +436,63 @@ TEST_F(Monitors, TheTraysDialogSetsThePrimaryAndTheKeyboardChoosesAllMonitors) {
   EXPECT_TRUE(AlphasBecome(overlay, 90, other, 90));
   EXPECT_TRUE(PixelBecomes(kOnSecond, kBlackTint)) << "all monitors take the shared colour";
   EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("10", "90"));
+}
+
+// Lays the X outputs out from outside Wine, as a user's display settings of the desktop
+// would: Wine starts a Unix program it is asked to. It tells the programs nothing
+// (no display-change message), so only a program started afterwards sees the change.
+bool Xrandr(const std::wstring& arguments) {
+  std::wstring command = L"Z:\\usr\\bin\\xrandr " + arguments;
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &start, &started)) {
+    return false;
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
+
+bool MonitorAt(const RECT& where) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  const POINT inside{(where.left + where.right) / 2, (where.top + where.bottom) / 2};
+  return GetMonitorInfoW(MonitorFromPoint(inside, MONITOR_DEFAULTTONULL), &info) &&
+         Same(info.rcMonitor, where);
+}
+
+TEST_F(Monitors, AMonitorMovedToTheLeftKeepsItsTintAfterARestart) {
+  Program app({.ini = SecondApartInRed()});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  ASSERT_NE(WaitForOtherOverlayAt(app, kSecond), nullptr);
+  ASSERT_TRUE(app.Close());
+
+  // Whatever happens here, the next test finds the second monitor on the right.
+  struct PutBack {
+    ~PutBack() {
+      Xrandr(L"--output DUMMY0 --pos 0x0 --primary --output DUMMY1 --pos 1024x0");
+      WaitUntil([] { return MonitorAt(kSecond); }, 5s);
+    }
+  } putBack;
+  // Wine keeps the primary at 0,0: the second lands left of it.
+  constexpr RECT kOnTheLeft{-800, 0, 0, 600};
+  ASSERT_TRUE(Xrandr(L"--output DUMMY1 --pos 0x0 --output DUMMY0 --pos 800x0 --primary"));
+  ASSERT_TRUE(WaitUntil([&] { return MonitorAt(kOnTheLeft); }, 5s)) << "xrandr moved nothing";
+
+  Program again(app, {});
+  const HWND overlay = again.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(Same(WindowRect(overlay), kPrimary));
+  const HWND other = WaitForOtherOverlayAt(again, kOnTheLeft);
+  ASSERT_NE(other, nullptr) << "no overlay on the monitor that moved";
+  EXPECT_TRUE(AlphasBecome(overlay, 127, other, 50)) << "the tint did not follow the monitor";
+  EXPECT_TRUE(PixelBecomes({-400, 300}, RGB(255, 0, 0)))
+      << std::hex << ScreenPixel(-400, 300);
+  EXPECT_TRUE(PixelBecomes(kOnPrimary, kBlackTint)) << "the primary keeps the shared tint";
+  ASSERT_TRUE(again.Close());
+  EXPECT_EQ(ReadFileBytes(again.IniPath()), SecondApartInRed()) << "a restart writes nothing";
 }
 
 }  // namespace

@@ -167,6 +167,8 @@ TEST_P(WindowsVersions, TheProgramWorksAndTakesThePathsOfThatWindows) {
     auto dialog = SettingsDialog::WaitFor(app, ForEmulation(5s));
     ASSERT_TRUE(dialog) << "Ctrl+Alt+R opened no dialog";
     ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() >= 0; }, ForEmulation(5s)));
+    // Two monitors: the dialog sets the pointer's alone unless told all of them.
+    ASSERT_TRUE(dialog->ChooseAllMonitors());
     dialog->ClickCell(9);  // red
     dialog->ReplaceSpinText(L"90");
     ClickCentre(dialog->apply);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hotkey.h"
+#include "window_state.h"
 
 namespace e2e {
 namespace {
@@ -101,6 +102,27 @@ void SettingsDialog::ReplaceSpinText(std::wstring_view text) const {
   } else {
     desktop::TypeText(text);
   }
+}
+
+HWND SettingsDialog::MonitorChooser() const {
+  return FindWindowExW(wnd, nullptr, L"ComboBox", nullptr);
+}
+
+bool SettingsDialog::ChooseAllMonitors() const {
+  const HWND chooser = MonitorChooser();
+  for (int i = 0; i < 5 && chooser && FocusOf(wnd) != chooser; ++i) {
+    desktop::PressKey(VK_TAB);
+    desktop::Pump(100ms);
+  }
+  if (!chooser || FocusOf(wnd) != chooser) return false;
+  desktop::PressKey(VK_END);
+  const LRESULT all = SendMessageW(chooser, CB_GETCOUNT, 0, 0) - 1;
+  if (!desktop::WaitUntil([&] { return SendMessageW(chooser, CB_GETCURSEL, 0, 0) == all; },
+                          desktop::ForEmulation(2s))) {
+    return false;
+  }
+  desktop::ClickCentre(spin);
+  return desktop::WaitUntil([&] { return FocusOf(wnd) == spin; }, desktop::ForEmulation(2s));
 }
 
 }  // namespace e2e

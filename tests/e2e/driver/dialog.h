@@ -33,6 +33,11 @@ struct SettingsDialog {
   std::wstring SpinText() const;
   // Selects the whole field, as a user's drag over it would, then types.
   void ReplaceSpinText(std::wstring_view text) const;
+  // The monitor chooser, which the dialog has with two monitors or more.
+  HWND MonitorChooser() const;
+  // As a user does by keyboard: Tab reaches the chooser, and End picks its last item,
+  // all monitors; then a click puts the caret back in the opacity field.
+  bool ChooseAllMonitors() const;
 };
 
 }  // namespace e2e
