@@ -67,6 +67,15 @@ bool SwitchSecondMonitor(const std::wstring& device, bool on) {
   return ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
 }
 
+// Whatever happens in a test that switches the second monitor off, the next one finds
+// two monitors.
+struct SwitchedBackOn {
+  const std::wstring& device;
+  ~SwitchedBackOn() {
+    if (GetSystemMetrics(SM_CMONITORS) < 2) SwitchSecondMonitor(device, true);
+  }
+};
+
 class Monitors : public testing::Test {
  protected:
   void SetUp() override {
@@ -179,13 +188,7 @@ TEST_F(Monitors, TheSecondSwitchedOffLosesItsOverlayAndGetsItBackSwitchedOn) {
   ASSERT_NE(WaitForOtherOverlayAt(app, kSecond), nullptr);
   const std::wstring device = SecondMonitorDevice();
   ASSERT_FALSE(device.empty());
-  // Whatever happens here, the next test finds two monitors.
-  struct SwitchBackOn {
-    const std::wstring& device;
-    ~SwitchBackOn() {
-      if (GetSystemMetrics(SM_CMONITORS) < 2) SwitchSecondMonitor(device, true);
-    }
-  } restore{device};
+  const SwitchedBackOn restore{device};
 
   ASSERT_TRUE(SwitchSecondMonitor(device, false));
   EXPECT_TRUE(WaitUntil([] { return GetSystemMetrics(SM_CMONITORS) == 1; }, 5s));
@@ -356,12 +359,7 @@ TEST_F(Monitors, TheSecondSwitchedOffKeepsItsSectionAndComesBackWithItsTint) {
   ASSERT_NE(WaitForOtherOverlayAt(app, kSecond), nullptr);
   const std::wstring device = SecondMonitorDevice();
   ASSERT_FALSE(device.empty());
-  struct SwitchBackOn {
-    const std::wstring& device;
-    ~SwitchBackOn() {
-      if (GetSystemMetrics(SM_CMONITORS) < 2) SwitchSecondMonitor(device, true);
-    }
-  } restore{device};
+  const SwitchedBackOn restore{device};
 
   ASSERT_TRUE(SwitchSecondMonitor(device, false));
   EXPECT_TRUE(WaitUntil([&] { return OtherOverlays(app, false).empty(); }, 5s));
