@@ -17,6 +17,7 @@ void TSettingsStore::LoadSettings(TOverlaySettings& settings) {
     hideFromCapture_ = SwitchOn(ini.ReadInteger(section_, kHideFromCaptureKey, kDefaultSwitch));
     allMonitors_ = SwitchOn(ini.ReadInteger(section_, kAllMonitorsKey, kDefaultSwitch));
     quickKeys_ = SwitchOn(ini.ReadInteger(section_, kQuickKeysKey, kDefaultSwitch));
+    trayWheel_ = SwitchOn(ini.ReadInteger(section_, kTrayWheelKey, kDefaultSwitch));
     settings.Apply(DecodeOverlayColor(stored), opacity);
   }
   // From here on every change the user applies is kept.

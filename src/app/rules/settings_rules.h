@@ -19,6 +19,8 @@ inline constexpr char kAllMonitorsKey[] = "AllMonitors";
 inline constexpr char kHideFromCaptureKey[] = "HideFromCapture";
 // Zero: no darker, lighter or hide-and-show keys.
 inline constexpr char kQuickKeysKey[] = "QuickKeys";
+// Zero: the wheel over the tray icon steps nothing, and the mouse is never watched.
+inline constexpr char kTrayWheelKey[] = "TrayWheel";
 inline constexpr int kDefaultSwitch = 1;
 constexpr bool SwitchOn(std::int32_t value) { return value != 0; }
 
