@@ -81,8 +81,8 @@ class TrayWheelTest : public ::testing::Test {
 };
 
 TEST_F(TrayWheelTest, ATurnTowardTheUserOnTheIconMakesTheTintOneStepDarkerAndSavesIt) {
-  Start();
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
   EXPECT_TRUE(WaitForAlpha(143)) << app_->OverlayAlpha();
   EXPECT_TRUE(WaitForFile(settings_file::Bytes("10", "143"))) << ReadFileBytes(app_->IniPath());
@@ -91,8 +91,8 @@ TEST_F(TrayWheelTest, ATurnTowardTheUserOnTheIconMakesTheTintOneStepDarkerAndSav
 }
 
 TEST_F(TrayWheelTest, ATurnAwayFromTheUserOnTheIconMakesItOneStepLighter) {
-  Start();
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
   EXPECT_TRUE(WaitForAlpha(111)) << app_->OverlayAlpha();
   EXPECT_TRUE(WaitForFile(settings_file::Bytes("10", "111"))) << ReadFileBytes(app_->IniPath());
@@ -100,8 +100,8 @@ TEST_F(TrayWheelTest, ATurnAwayFromTheUserOnTheIconMakesItOneStepLighter) {
 
 // A fine wheel reports parts of a notch: two halves make one step, one half none.
 TEST_F(TrayWheelTest, PartsOfANotchAddUpToOneStep) {
-  Start();
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA / 2);
   ExpectUnchanged();
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA / 2);
@@ -112,22 +112,22 @@ TEST_F(TrayWheelTest, PartsOfANotchAddUpToOneStep) {
 // The pointer was on the icon and has left it: the turn goes to the window in front,
 // not to the tint. Back on the icon, the same turn steps it.
 TEST_F(TrayWheelTest, ATurnWithThePointerOffTheIconChangesNothing) {
-  Start();
-  PointAtIcon();
-  PointElsewhere();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
+  ASSERT_NO_FATAL_FAILURE(PointElsewhere());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
   EXPECT_TRUE(WaitUntil([&] { return front_->WheelNotches() == -1; }, ForEmulation(3s)))
       << "the turn was not made: " << front_->WheelNotches();
   ExpectUnchanged();
 
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
   EXPECT_TRUE(WaitForAlpha(143)) << app_->OverlayAlpha();
 }
 
 TEST_F(TrayWheelTest, TrayWheelZeroLeavesTheWheelOnTheIconAloneAndTheKeysOn) {
-  Start("TrayWheel=0\r\n");
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(Start("TrayWheel=0\r\n"));
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
   ExpectUnchanged();
   PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR});
@@ -155,17 +155,17 @@ class TrayWheelCalls : public TrayWheelTest {
 // Registered when the pointer comes onto the icon, given back at the first input off it,
 // and from then on nothing is read while the pointer is elsewhere.
 TEST_F(TrayWheelCalls, TheMouseIsWatchedOnlyWhileThePointerIsOnTheIcon) {
-  Start("", true);
-  PointElsewhere();
+  ASSERT_NO_FATAL_FAILURE(Start("", true));
+  ASSERT_NO_FATAL_FAILURE(PointElsewhere());
   ASSERT_TRUE(MovePointerTo(560, 400));
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
   Pump(ForEmulation(500ms));
   EXPECT_EQ(Registrations(), 0);
   EXPECT_EQ(Reads(), 0);
 
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   EXPECT_TRUE(WaitUntil([&] { return Registrations() == 1; }, ForEmulation(3s))) << Registrations();
-  PointElsewhere();
+  ASSERT_NO_FATAL_FAILURE(PointElsewhere());
   EXPECT_TRUE(WaitUntil([&] { return Registrations() == 2; }, ForEmulation(3s)))
       << "not given back when the pointer left: " << Registrations();
   const long reads = Reads();
@@ -180,10 +180,10 @@ TEST_F(TrayWheelCalls, TheMouseIsWatchedOnlyWhileThePointerIsOnTheIcon) {
 }
 
 TEST_F(TrayWheelCalls, TrayWheelZeroNeverAsksForTheMouse) {
-  Start("TrayWheel=0\r\n", true);
-  PointAtIcon();
+  ASSERT_NO_FATAL_FAILURE(Start("TrayWheel=0\r\n", true));
+  ASSERT_NO_FATAL_FAILURE(PointAtIcon());
   SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
-  PointElsewhere();
+  ASSERT_NO_FATAL_FAILURE(PointElsewhere());
   Pump(ForEmulation(500ms));
   EXPECT_EQ(Registrations(), 0);
   EXPECT_EQ(Reads(), 0);
