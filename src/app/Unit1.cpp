@@ -75,6 +75,7 @@ void TForm1::SessionEnding() noexcept {
 }
 
 void TForm1::FormDestroy(TObject*) {
+  sessionChanges_.Unregister();
   otherMonitors_.Clear();
   quick_.SaveWaitingStep(TQuickControl::IfItFails::Report);
   GiveBackWhatOutlivesTheProcess();
@@ -108,16 +109,20 @@ void TForm1::FormCreate(TObject*) {
     trayIcon_.OnWheel = [this](int notches) { quick_.StepOpacityBy(-notches); };
   trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
   // Adding it waits for the shell's answer: that wait comes after the tint is shown.
-  Application->Queue([this] { trayIcon_.Add(Handle(), Application->DisplayTitle()); });
-  FitToScreens();
+  Application->Queue([this] {
+    trayIcon_.Add(Handle(), Application->DisplayTitle());
+    sessionChanges_.Register(Handle());
+  });
+  ScreensChanged();
   // An installer that closes the program to replace what it uses gives the tint back.
   RegisterRestartAfterUpdate();
 }
 
 void TForm1::ShowSettings() {
-  const TColor paint = OverlayPaintColorOfPicked(settings_.Color());
-  Tint(paint, settings_.Opacity());
-  otherMonitors_.Tint(paint, settings_.Opacity());
+  const st::Tint tint = monitors_.empty() ? settings_.Tints().Shared()
+                                          : settings_.Tints().Of(monitors_.front().id);
+  Tint(OverlayPaintColorOfPicked(tint.color), tint.opacity);
+  otherMonitors_.Tint(settings_.Tints());
 }
 
 bool TForm1::WaitsToBeShown() const noexcept { return WindowState() == TWindowState::wsMinimized; }
@@ -137,7 +142,7 @@ void TForm1::BringBack() {
 // takes the font for the new DPI, and its place again.
 void TForm1::DpiChanged(int dpi, const RECT&) {
   Rescale(dpi);
-  FitToScreen();
+  ScreensChanged();
   // The primary monitor's DPI is the taskbar's: the tray shows the image for it.
   if (trayIcon_.Image()) {
     UniqueHicon image = TTrayIcon::LoadImageForDpi(L"MAINICON", dpi);
@@ -163,9 +168,22 @@ void TForm1::FitToScreen() {
   if (HandleAllocated()) RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
+void TForm1::FindMonitors() {
+  monitors_ = TintedMonitors(store_.AllMonitors());
+  std::vector<std::string> ids;
+  for (const AttachedMonitor& monitor : monitors_) ids.push_back(monitor.id);
+  settings_.SetAttached(std::move(ids));
+}
+
+void TForm1::ScreensChanged() {
+  FindMonitors();
+  FitToScreens();
+}
+
 void TForm1::FitToScreens() {
   FitToScreen();
-  otherMonitors_.Fit(store_.AllMonitors());
+  otherMonitors_.Fit(monitors_, store_.AllMonitors());
+  ShowSettings();
   otherMonitors_.Show(ShownWindow() != nullptr);
 }
 
@@ -203,16 +221,21 @@ void TForm1::KeysChanged() {
 void TForm1::AddKeys() {
   for (const ProgramKey& key : kProgramKeys) {
     if (IsQuickKey(key) && !store_.QuickKeys()) continue;
-    hotKeys_.Add(std::string(key.atomName), MOD_ALT | MOD_CONTROL, key.virtualKey,
+    hotKeys_.Add(std::string(key.atomName), MOD_ALT | MOD_CONTROL | (key.shift ? MOD_SHIFT : 0),
+                 key.virtualKey,
                  [this, action = key.action] { KeyPressed(action); });
   }
 }
 
 void TForm1::KeyPressed(KeyAction action) {
   switch (action) {
-    case KeyAction::OpenSettings:
-      ShowSettingsDialog(*this);
+    case KeyAction::OpenSettings: {
+      // On the monitor the user is at.
+      POINT pointer{};
+      const auto here = GetCursorPos(&pointer) ? MonitorIndexAt(monitors_, pointer) : std::nullopt;
+      ShowSettingsDialog(*this, here.value_or(0));
       break;
+    }
     case KeyAction::Darker:
       quick_.StepOpacityBy(1);
       break;
@@ -221,6 +244,12 @@ void TForm1::KeyPressed(KeyAction action) {
       break;
     case KeyAction::Toggle:
       ToggleTint();
+      break;
+    case KeyAction::DarkerHere:
+      quick_.StepOpacityHereBy(1);
+      break;
+    case KeyAction::LighterHere:
+      quick_.StepOpacityHereBy(-1);
       break;
   }
 }
@@ -266,10 +295,16 @@ bool TForm1::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       }
       return false;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) FitToScreens();
+      if (wParam == SPI_SETWORKAREA) ScreensChanged();
       return false;
     case WM_DISPLAYCHANGE:
-      FitToScreens();
+      ScreensChanged();
+      return false;
+    case WM_POWERBROADCAST:
+      if (wParam == PBT_APMRESUMEAUTOMATIC) ScreensChanged();
+      return false;
+    case WM_WTSSESSION_CHANGE:
+      if (wParam == WTS_SESSION_UNLOCK) ScreensChanged();
       return false;
     case WM_WINDOWPOSCHANGED:
       // Shown, hidden, minimised or restored: the other monitors follow.

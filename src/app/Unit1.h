@@ -5,6 +5,7 @@
 #include "monitor_overlays.h"
 #include "overlay_settings.h"
 #include "overlay_window.h"
+#include "session_notification.h"
 #include "popup_menu.h"
 #include "program_keys.h"
 #include "quick_control.h"
@@ -24,6 +25,7 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   TOverlaySettings& Settings() noexcept override { return settings_; }
   HWND ShownWindow() const noexcept override;
   void BringBack() override;
+  const std::vector<AttachedMonitor>& Monitors() const noexcept override { return monitors_; }
   HWND TintWindow() const noexcept override { return WindowHandle(); }
   bool WaitsToBeShown() const noexcept override;
   bool HoldsSettingsKey() const noexcept override;
@@ -81,8 +83,13 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   // Full screen width, down to the work area's bottom; the label inside its corner.
   void FitToScreen();
   // That, and an overlay on each other monitor, unless the settings file says
-  // AllMonitors=0.
+  // AllMonitors=0, each with its monitor's tint.
   void FitToScreens();
+  // The monitors attached now, as the settings and the overlays know them.
+  void FindMonitors();
+  // Both: whatever changed the screens (their layout, a work area, a DPI, a resume or
+  // an unlock) runs this one rebuild.
+  void ScreensChanged();
   // What the model holds, on every monitor.
   void ShowSettings();
   // The tray icon, the hotkey with its atom reference and the browser-emulation value:
@@ -95,7 +102,9 @@ class TForm1 : public st::TOverlayWindow, public TSteeredOverlay {
   TSettingsStore store_;
   st::TTrayIcon trayIcon_;
   st::THotKeys hotKeys_;
+  std::vector<AttachedMonitor> monitors_;
   TMonitorOverlays otherMonitors_;
+  st::TSessionNotification sessionChanges_;
   TQuickControl quick_;
 };
 

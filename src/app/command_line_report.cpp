@@ -12,9 +12,9 @@ using namespace st;
 
 namespace {
 
-// A file or a pipe the caller gave as error output: text goes there as UTF-8.
-bool WriteToRedirectedErrorOutput(std::wstring_view message) {
-  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+// A file or a pipe the caller gave as that output: text goes there as UTF-8.
+bool WriteToRedirected(DWORD output, std::wstring_view message) {
+  const HANDLE err = GetStdHandle(output);
   if (!err || err == INVALID_HANDLE_VALUE) return false;
   const DWORD type = GetFileType(err);
   if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) return false;
@@ -60,9 +60,21 @@ bool OnAVisibleDesktop() {
 
 }  // namespace
 
-void ReportCommandLineError(std::wstring_view message) {
-  if (WriteToRedirectedErrorOutput(message) || WriteToParentConsole(message)) return;
+namespace {
+
+void Tell(DWORD output, std::wstring_view message, UINT icon) {
+  if (WriteToRedirected(output, message) || WriteToParentConsole(message)) return;
   if (!OnAVisibleDesktop()) return;
   TopmostMessageBox(nullptr, std::wstring(message).c_str(), std::wstring(kTitle).c_str(),
-                    MB_OK | MB_ICONERROR);
+                    MB_OK | icon);
+}
+
+}  // namespace
+
+void ReportCommandLineError(std::wstring_view message) {
+  Tell(STD_ERROR_HANDLE, message, MB_ICONERROR);
+}
+
+void ShowCommandLineOutput(std::wstring_view text) {
+  Tell(STD_OUTPUT_HANDLE, text, MB_ICONINFORMATION);
 }

@@ -16,6 +16,7 @@
 #include "crash_reporter.h"
 #include "fault_injection.h"
 #include "fresh_start.h"
+#include "monitor_list_command.h"
 #include "program_files.h"
 #include "quick_request.h"
 #include "running_copy.h"
@@ -89,6 +90,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const st::ParsedCommandLine command = st::ParseCommandLine(CommandLineArguments());
   if (command.error) {
     ReportCommandLineError(command.error->message);
+    return kBadCommandLine;
+  }
+  if (command.listMonitors) {
+    ListMonitors();
+    return kDone;
+  }
+  if (const auto unknown = UnknownMonitor(command.request)) {
+    ReportCommandLineError(*unknown);
     return kBadCommandLine;
   }
   std::optional<st::QuickRequest> startRequest;

@@ -1,26 +1,31 @@
 #pragma once
-#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MonitorOverlay.h"
-#include "color.h"
+#include "attached_monitors.h"
+#include "monitor_tints.h"
 
-// The tint over every monitor but the primary: one overlay each, placed by the primary
-// overlay's rule, tinted as it is and shown exactly while it is shown.
+// The tint over every monitor but the primary: one overlay each, kept by the monitor's
+// identity, placed by the primary overlay's rule, tinted as that monitor's settings say
+// and shown exactly while the primary's is shown.
 class TMonitorOverlays {
  public:
   // For the overlays made from now on.
   void SetHideFromCapture(bool hide) noexcept { hideFromCapture_ = hide; }
-  // One overlay for each monitor but the primary now, or none when switched off.
-  void Fit(bool enabled);
-  void Tint(st::TColor color, std::uint8_t opacity);
+  // One overlay for each monitor of the list but the primary, or none when switched off:
+  // a monitor still attached keeps its overlay wherever it went.
+  void Fit(const std::vector<AttachedMonitor>& monitors, bool enabled);
+  void Tint(const st::MonitorTints& tints);
   void Show(bool shown);
   void Clear() noexcept { overlays_.clear(); }
 
  private:
+  struct Entry {
+    std::string id;
+    std::unique_ptr<TMonitorOverlay> overlay;
+  };
   bool hideFromCapture_ = true;
-  st::TColor color_ = 0;
-  std::uint8_t opacity_ = 0;
-  std::vector<std::unique_ptr<TMonitorOverlay>> overlays_;
+  std::vector<Entry> overlays_;
 };

@@ -5,12 +5,30 @@
 #include "settings_rules.h"
 
 TOverlaySettings::TOverlaySettings()
-    : color_(st::DecodeOverlayColor(st::kDefaultColor)),
-      opacity_(st::OpacityFromInteger(st::kDefaultAlpha)) {}
+    : tints_(
+          {st::DecodeOverlayColor(st::kDefaultColor), st::OpacityFromInteger(st::kDefaultAlpha)}) {}
 
 void TOverlaySettings::Apply(st::TColor color, std::uint8_t opacity) {
-  color_ = color;
-  opacity_ = opacity;
+  tints_.SetShared({color, opacity}, attached_);
+  Changed();
+}
+
+void TOverlaySettings::ApplyApart(const std::string& id, std::wstring name, st::Tint tint) {
+  tints_.SetApart(id, std::move(name), tint);
+  Changed();
+}
+
+void TOverlaySettings::StepEach(const st::MonitorTints::OpacityStep& step) {
+  tints_.StepOpacities(step, attached_);
+  Changed();
+}
+
+void TOverlaySettings::Load(st::Tint shared, st::OwnTints own) {
+  tints_.Load(shared, std::move(own));
+  Changed();
+}
+
+void TOverlaySettings::Changed() {
   for (const auto& observer : observers_) observer();
 }
 

@@ -32,13 +32,67 @@ TQuickControl::TQuickControl(TSteeredOverlay& overlay, TSettingsStore& store)
       stepSave_(L"QuickStepSave", [this] { SaveNow(); }) {}
 
 void TQuickControl::StepOpacityBy(int steps) {
-  TOverlaySettings& settings = overlay_.Settings();
   {
     TSettingsStore::Deferral deferral(store_);
-    settings.Apply(settings.Color(), StepOpacity(settings.Opacity(), steps));
+    overlay_.Settings().StepEach(
+        [steps](std::uint8_t opacity) { return StepOpacity(opacity, steps); });
   }
   ShowApplied({.opacity = true});
   SaveStepsWhenDue();
+}
+
+void TQuickControl::StepOpacityHereBy(int steps) {
+  POINT pointer{};
+  const auto here = GetCursorPos(&pointer) ? MonitorIndexAt(overlay_.Monitors(), pointer)
+                                           : std::nullopt;
+  if (!here || overlay_.Monitors().size() < 2) {
+    StepOpacityBy(steps);
+    return;
+  }
+  {
+    TSettingsStore::Deferral deferral(store_);
+    const Tint tint = overlay_.Settings().Tints().Of(overlay_.Monitors()[*here].id);
+    ApplyTo(here, {tint.color, StepOpacity(tint.opacity, steps)});
+  }
+  ShowApplied({.opacity = true});
+  SaveStepsWhenDue();
+}
+
+void TQuickControl::ApplyTo(std::optional<std::size_t> monitor, Tint tint) {
+  const auto& monitors = overlay_.Monitors();
+  // One monitor alone is every monitor: the file keeps the shared tint.
+  if (!monitor || monitors.size() < 2) {
+    overlay_.Settings().Apply(tint.color, tint.opacity);
+  } else {
+    const AttachedMonitor& chosen = monitors.at(*monitor);
+    overlay_.Settings().ApplyApart(chosen.id, chosen.name, tint);
+  }
+}
+
+bool TQuickControl::Target(const QuickRequest& request, std::optional<std::size_t>& target) const {
+  target.reset();
+  if (request.empty() || request.front().action != QuickAction::Monitor) return true;
+  const std::uint16_t which = request.front().value;
+  const auto& monitors = overlay_.Monitors();
+  if (which == kMonitorAll) return true;
+  if (which == kMonitorPrimary) {
+    if (monitors.empty()) return false;
+    target = 0;
+    return true;
+  }
+  if (which == kMonitorCursor) {
+    POINT pointer{};
+    if (GetCursorPos(&pointer)) target = MonitorIndexAt(monitors, pointer);
+    return target.has_value();
+  }
+  if (which < 1 || which > monitors.size()) return false;
+  target = which - 1u;
+  return true;
+}
+
+bool TQuickControl::CanApply(const QuickRequest& request) const {
+  std::optional<std::size_t> target;
+  return Target(request, target);
 }
 
 void TQuickControl::SaveStepsWhenDue() {
@@ -73,23 +127,28 @@ void TQuickControl::ShowApplied(SettingsChange change) {
 }
 
 std::exception_ptr TQuickControl::Apply(const QuickRequest& request) {
+  std::optional<std::size_t> target;
+  if (!Target(request, target)) return nullptr;
   TOverlaySettings& settings = overlay_.Settings();
-  TColor color = settings.Color();
-  std::uint8_t opacity = settings.Opacity();
+  const auto& monitors = overlay_.Monitors();
+  Tint tint = target ? settings.Tints().Of(monitors.at(*target).id) : settings.Tints().Shared();
   SettingsChange change;
+  bool stepsOnly = true;
   for (const QuickStep& step : request) {
     switch (step.action) {
       case QuickAction::Opacity:
-        opacity = OpacityFromInteger(step.value);
+        tint.opacity = OpacityFromInteger(step.value);
         change.opacity = true;
+        stepsOnly = false;
         break;
       case QuickAction::Color:
-        if (step.value < kGridColors.size()) color = kGridColors[step.value];
+        if (step.value < kGridColors.size()) tint.color = kGridColors[step.value];
         change.color = true;
+        stepsOnly = false;
         break;
       case QuickAction::Darker:
       case QuickAction::Lighter:
-        opacity = StepOpacity(opacity, step.action == QuickAction::Darker ? 1 : -1);
+        tint.opacity = StepOpacity(tint.opacity, step.action == QuickAction::Darker ? 1 : -1);
         change.opacity = true;
         break;
       default:
@@ -97,11 +156,22 @@ std::exception_ptr TQuickControl::Apply(const QuickRequest& request) {
     }
   }
   // One apply, one write, however many values the request named. The overlays show it
-  // before the write is tried.
+  // before the write is tried. Steps alone, for every monitor, step each from its own.
   std::exception_ptr notSaved;
   if (change.color || change.opacity) {
     try {
-      settings.Apply(color, opacity);
+      if (stepsOnly && !target) {
+        // In the request's order: a step clamped at an end is not made up later.
+        settings.StepEach([&](std::uint8_t opacity) {
+          for (const QuickStep& step : request) {
+            if (step.action == QuickAction::Darker) opacity = StepOpacity(opacity, 1);
+            if (step.action == QuickAction::Lighter) opacity = StepOpacity(opacity, -1);
+          }
+          return opacity;
+        });
+      } else {
+        ApplyTo(target, tint);
+      }
     } catch (const EIniFileException&) {
       notSaved = std::current_exception();
     }
@@ -125,7 +195,7 @@ std::exception_ptr TQuickControl::Apply(const QuickRequest& request) {
 LRESULT TQuickControl::Receive(const COPYDATASTRUCT& data) {
   if (data.dwData != kQuickRequestTag) return kRequestRefused;
   const auto request = DecodeQuickRequest(data.lpData, data.cbData);
-  if (!request) return kRequestRefused;
+  if (!request || !CanApply(*request)) return kRequestRefused;
   return Apply(*request) ? kRequestAppliedNotSaved : kRequestApplied;
 }
 

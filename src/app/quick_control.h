@@ -1,7 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <exception>
+#include <optional>
 
 #include "quick_request.h"
 #include "save_throttle.h"
@@ -36,8 +38,13 @@ class TQuickControl {
  public:
   TQuickControl(TSteeredOverlay& overlay, TSettingsStore& store);
 
-  // Darker (positive) or lighter by steps of the quick keys.
+  // Every monitor darker (positive) or lighter by steps of the quick keys, each from
+  // its own opacity.
   void StepOpacityBy(int steps);
+  // The same for the monitor under the pointer alone.
+  void StepOpacityHereBy(int steps);
+  // Whether the request names a monitor that is attached, if it names one.
+  bool CanApply(const st::QuickRequest& request) const;
   // Its colours, opacities and steps as one apply, as the dialog's would; then its hides,
   // shows and toggles in order, and an exit last. A save the system refused stops none
   // of that: it is handed back for the caller to report, else null.
@@ -51,6 +58,11 @@ class TQuickControl {
 
  private:
   void SaveStepsWhenDue();
+  // The monitor the request's first step names, as an index into the overlay's list;
+  // none for every monitor. False when it names none attached.
+  bool Target(const st::QuickRequest& request, std::optional<std::size_t>& target) const;
+  // That monitor set apart with the tint; with one monitor attached, the shared tint.
+  void ApplyTo(std::optional<std::size_t> monitor, st::Tint tint);
   void SaveNow();
   void ShowApplied(SettingsChange change);
   // What the other copy is answered (kRequestApplied and its kin).

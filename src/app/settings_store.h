@@ -12,10 +12,11 @@ class TSettingsStore {
  public:
   explicit TSettingsStore(std::string_view section);
 
-  // Applies the file's colour and opacity to the model, then follows it.
+  // Applies the file's tints to the model, then follows it.
   void LoadSettings(TOverlaySettings& settings);
-  // The colour as the file stores it (with its offset), and the opacity.
-  void Save(const TOverlaySettings& settings);
+  // What changed since the last save: the colour as the file stores it (with its
+  // offset) and the opacity, in the title section or a monitor's own.
+  void Save(TOverlaySettings& settings);
 
   bool HideFromCapture() const noexcept { return hideFromCapture_; }
   bool AllMonitors() const noexcept { return allMonitors_; }
@@ -35,7 +36,7 @@ class TSettingsStore {
     TSettingsStore& store_;
     bool wasDeferring_;
   };
-  void SaveUnsaved(const TOverlaySettings& settings);
+  void SaveUnsaved(TOverlaySettings& settings);
 
  private:
   std::string section_;
@@ -44,5 +45,4 @@ class TSettingsStore {
   bool quickKeys_ = true;
   bool trayWheel_ = true;
   bool deferring_ = false;
-  bool unsaved_ = false;
 };

@@ -35,6 +35,9 @@ constexpr ApiMinimum kTable[] = {
     {"comctl32.dll", "SetWindowSubclass", kWindowsXP},
     {"comctl32.dll", "RemoveWindowSubclass", kWindowsXP},
     {"comctl32.dll", "DefSubclassProc", kWindowsXP},
+    // Asked for after the tint shows, so that its library does not hold up the start.
+    {"wtsapi32.dll", "WTSRegisterSessionNotification", kWindowsXP},
+    {"wtsapi32.dll", "WTSUnRegisterSessionNotification", kWindowsXP},
 
     // The C runtime of every Windows since 2000; MinGW-w64 programs link against it.
     {"msvcrt.dll", "*", kWindows2000},
@@ -83,6 +86,7 @@ constexpr ApiMinimum kTable[] = {
     {"kernel32.dll", "OutputDebugStringA", kWindows2000},
     {"kernel32.dll", "RaiseException", kWindowsXP},
     {"kernel32.dll", "RegisterApplicationRestart", kWindowsVista},
+    {"kernel32.dll", "GetPrivateProfileSectionNamesW", kWindows2000},
     {"kernel32.dll", "RegisterWaitForSingleObject", kWindowsXP},
     {"kernel32.dll", "ReleaseSemaphore", kWindows2000},
     {"kernel32.dll", "ResetEvent", kWindows2000},
@@ -184,6 +188,8 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "EndMenu", kWindows2000},
     {"user32.dll", "EndPaint", kWindows2000},
     {"user32.dll", "EnumDisplayMonitors", kWindows2000},
+    {"user32.dll", "MonitorFromPoint", kWindows2000},
+    {"user32.dll", "EnumDisplayDevicesW", kWindows2000},
     {"user32.dll", "EnumThreadWindows", kWindows2000},
     {"user32.dll", "FillRect", kWindows2000},
     {"user32.dll", "GetActiveWindow", kWindows2000},
@@ -336,7 +342,9 @@ constexpr bool RuntimeFunctionsLeadTheTable() {
                                         "SymCleanup",
                                         "SetWindowSubclass",
                                         "RemoveWindowSubclass",
-                                        "DefSubclassProc"};
+                                        "DefSubclassProc",
+                                        "WTSRegisterSessionNotification",
+                                        "WTSUnRegisterSessionNotification"};
   static_assert(std::size(names) == static_cast<std::size_t>(RuntimeFunction::Count));
   for (std::size_t i = 0; i < std::size(names); ++i) {
     if (kTable[i].function != names[i]) return false;

@@ -41,6 +41,8 @@ enum class RuntimeFunction {
   SetWindowSubclass,
   RemoveWindowSubclass,
   DefSubclassProc,
+  WTSRegisterSessionNotification,
+  WTSUnRegisterSessionNotification,
   Count
 };
 

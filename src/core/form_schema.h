@@ -25,7 +25,17 @@ class UnknownComponent : public std::exception {
 enum class BorderStyle { None, Single, Dialog };
 enum class FormStyle { Normal, StayOnTop };
 enum class Position { Designed, Default, ScreenCenter };
-enum class Kind { Label, Button, SpinEdit, ColorGrid, PopupMenu, MenuItem, Timer, WebBrowser };
+enum class Kind {
+  Label,
+  Button,
+  SpinEdit,
+  ColorGrid,
+  PopupMenu,
+  MenuItem,
+  Timer,
+  WebBrowser,
+  ComboBox
+};
 
 inline constexpr int kDefaultCharset = 1;
 inline constexpr int kGb2312Charset = 134;

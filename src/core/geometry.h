@@ -72,14 +72,18 @@ struct MonitorArea {
   AutoHideEdges autoHide{};
 };
 
+// The overlay of a monitor that is not the primary.
+constexpr Rect MonitorOverlayBounds(const MonitorArea& m) {
+  return KeepAutoHideEdgesReachable(OverlayBounds(m.monitor, m.work), m.monitor, m.autoHide);
+}
+
 // One overlay for each monitor but the primary, whose overlay is the main form, in the
 // order the system lists them.
 inline std::vector<Rect> SecondaryOverlayBounds(const std::vector<MonitorArea>& monitors) {
   std::vector<Rect> bounds;
   for (const MonitorArea& m : monitors) {
     if (!m.primary) {
-      bounds.push_back(KeepAutoHideEdgesReachable(OverlayBounds(m.monitor, m.work), m.monitor,
-                                                  m.autoHide));
+      bounds.push_back(MonitorOverlayBounds(m));
     }
   }
   return bounds;

@@ -105,4 +105,21 @@ String WithProfileValue(View text, View section, View key, View value) {
   return out;
 }
 
+String WithoutProfileSection(View text, View section) {
+  const Profile profile;
+  String out;
+  bool dropping = false;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lineFeed = text.find(Char('\n'), start);
+    const std::size_t next = lineFeed == View::npos ? text.size() : lineFeed + 1;
+    const View line = text.substr(start, next - start);
+    if (const auto header = profile.SectionName(line)) {
+      dropping = profile.SameName(*header, section);
+    }
+    if (!dropping) out += line;
+    start = next;
+  }
+  return out;
+}
+
 }  // namespace st

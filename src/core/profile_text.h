@@ -13,4 +13,8 @@ namespace st {
 std::u16string WithProfileValue(std::u16string_view text, std::u16string_view section,
                                 std::u16string_view key, std::u16string_view value);
 
+// The text without any section of that name: each header line, the lines up to the next
+// header, and nothing else. A section the text lacks leaves it as it is.
+std::u16string WithoutProfileSection(std::u16string_view text, std::u16string_view section);
+
 }  // namespace st

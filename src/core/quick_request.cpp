@@ -1,5 +1,6 @@
 #include "quick_request.h"
 
+#include <algorithm>
 #include <string_view>
 #include <variant>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr std::uint16_t kLastColorCell = kGridCells - 1;
 
 constexpr std::uint16_t kVersion = 1;
+constexpr std::uint16_t kMonitorVersion = 2;  // the first step is a Monitor step
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kStepSize = 4;
 
@@ -27,7 +29,17 @@ constexpr Switch kSwitches[] = {
     {"darker", QuickAction::Darker, false},  {"lighter", QuickAction::Lighter, false},
     {"toggle", QuickAction::Toggle, false},  {"show", QuickAction::Show, false},
     {"hide", QuickAction::Hide, false},      {"exit", QuickAction::Exit, false},
+    {"monitor", QuickAction::Monitor, true},
 };
+
+// /monitors asks the running copy nothing, so it is no step.
+constexpr std::string_view kListMonitors = "monitors";
+struct ListMonitors {};
+
+bool IsValidMonitor(std::uint16_t value) {
+  return value == kMonitorAll || (value >= 1 && value <= kMaxMonitorNumber) ||
+         value == kMonitorPrimary || value == kMonitorCursor;
+}
 
 bool IsValidStep(const QuickStep& step) {
   switch (step.action) {
@@ -42,6 +54,8 @@ bool IsValidStep(const QuickStep& step) {
     case QuickAction::Hide:
     case QuickAction::Exit:
       return step.value == 0;
+    case QuickAction::Monitor:
+      return IsValidMonitor(step.value);
   }
   return false;
 }
@@ -81,6 +95,17 @@ std::optional<std::uint16_t> ParseColor(std::wstring_view text) {
   return std::nullopt;
 }
 
+std::optional<std::uint16_t> ParseMonitor(std::wstring_view text) {
+  if (const auto number = ParseDigits(text, kMaxMonitorNumber)) {
+    if (*number < 1 || *number > kMaxMonitorNumber) return std::nullopt;
+    return static_cast<std::uint16_t>(*number);
+  }
+  if (EqualsIgnoringCase(text, "all")) return kMonitorAll;
+  if (EqualsIgnoringCase(text, "primary")) return kMonitorPrimary;
+  if (EqualsIgnoringCase(text, "cursor")) return kMonitorCursor;
+  return std::nullopt;
+}
+
 std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::wstring ColorNameList() {
@@ -101,7 +126,10 @@ std::wstring AllowedSwitches() {
          L"  /toggle      hide or show the tint\r\n"
          L"  /show        show the tint\r\n"
          L"  /hide        hide the tint\r\n"
-         L"  /exit        close the running copy\r\n";
+         L"  /exit        close the running copy\r\n"
+         L"  /monitor:M   first; the switches after it act on M: all, primary, cursor, or 1 to " +
+         DecimalText(kMaxMonitorNumber) + L"\r\n"
+         L"  /monitors    alone; lists the monitors with their numbers\r\n";
 }
 
 // The problem in Chinese, then in English, then what would have been accepted.
@@ -119,8 +147,8 @@ std::wstring InChineseQuotes(std::wstring_view text) {
 }
 std::wstring InQuotes(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
 
-// A word's step, or the message that says what is wrong with it.
-std::variant<QuickStep, std::wstring> ParseWord(const std::wstring& word) {
+// A word's step, or the message that says what is wrong with the word on its own.
+std::variant<QuickStep, ListMonitors, std::wstring> ParseWord(const std::wstring& word) {
   if (word.empty()) {
     return Message(L"空参数“”不是开关。", L"The empty argument \"\" is not a switch.");
   }
@@ -134,6 +162,13 @@ std::variant<QuickStep, std::wstring> ParseWord(const std::wstring& word) {
   const bool hasValue = colon != std::wstring_view::npos;
   const std::wstring_view value = hasValue ? body.substr(colon + 1) : std::wstring_view();
 
+  if (EqualsIgnoringCase(name, kListMonitors)) {
+    if (hasValue) {
+      return Message(InChineseQuotes(word) + L"：/monitors 不带值。",
+                     InQuotes(word) + L": /monitors takes no value.");
+    }
+    return ListMonitors{};
+  }
   const Switch* known = nullptr;
   for (const Switch& s : kSwitches) {
     if (EqualsIgnoringCase(name, s.name)) known = &s;
@@ -153,7 +188,10 @@ std::variant<QuickStep, std::wstring> ParseWord(const std::wstring& word) {
   }
 
   if (value.empty()) {
-    const std::wstring form = canonical + (known->action == QuickAction::Opacity ? L":N" : L":K");
+    const wchar_t* const placeholder = known->action == QuickAction::Opacity ? L":N"
+                                       : known->action == QuickAction::Color ? L":K"
+                                                                             : L":M";
+    const std::wstring form = canonical + placeholder;
     return Message(InChineseQuotes(word) + L"缺少值，应写成 " + form + L"。",
                    InQuotes(word) + L" needs a value: " + form + L".");
   }
@@ -164,6 +202,17 @@ std::variant<QuickStep, std::wstring> ParseWord(const std::wstring& word) {
                      InQuotes(word) + L": the opacity is a whole number from 1 to 255.");
     }
     return QuickStep{QuickAction::Opacity, static_cast<std::uint16_t>(*opacity)};
+  }
+  if (known->action == QuickAction::Monitor) {
+    const auto monitor = ParseMonitor(value);
+    if (!monitor) {
+      const std::wstring last = DecimalText(kMaxMonitorNumber);
+      return Message(
+          InChineseQuotes(word) + L"：显示器是 all、primary、cursor，或 1 到 " + last + L" 的编号。",
+          InQuotes(word) + L": the monitor is all, primary, cursor, or a number from 1 to " +
+              last + L".");
+    }
+    return QuickStep{QuickAction::Monitor, *monitor};
   }
   const auto cell = ParseColor(value);
   if (!cell) {
@@ -196,22 +245,41 @@ std::uint32_t GetU32(const std::uint8_t* at) {
 
 ParsedCommandLine ParseCommandLine(std::span<const std::wstring> arguments) {
   ParsedCommandLine parsed;
+  const auto fail = [&parsed](const std::wstring& word, std::wstring message) {
+    parsed.request.clear();
+    parsed.error = CommandLineError{word, std::move(message)};
+    return parsed;
+  };
   for (const std::wstring& word : arguments) {
     auto result = ParseWord(word);
-    if (auto* message = std::get_if<std::wstring>(&result)) {
-      parsed.request.clear();
-      parsed.error = CommandLineError{word, std::move(*message)};
-      return parsed;
+    if (auto* message = std::get_if<std::wstring>(&result)) return fail(word, std::move(*message));
+    if (std::holds_alternative<ListMonitors>(result)) {
+      if (arguments.size() != 1) {
+        return fail(word, Message(InChineseQuotes(word) + L"：/monitors 只能单独使用。",
+                                  InQuotes(word) + L": /monitors takes no other switch."));
+      }
+      parsed.listMonitors = true;
+      continue;
+    }
+    const QuickStep step = std::get<QuickStep>(result);
+    // The copy picks its monitors before it applies anything, so the order says so too.
+    if (step.action == QuickAction::Monitor && !parsed.request.empty()) {
+      return fail(word,
+                  Message(InChineseQuotes(word) + L"：/monitor 只能是第一个开关，且只能有一个。",
+                          InQuotes(word) + L": /monitor comes first, and only once."));
     }
     if (parsed.request.size() == kMaxQuickSteps) {
       const std::wstring limit = DecimalText(static_cast<std::int64_t>(kMaxQuickSteps));
-      parsed.request.clear();
-      parsed.error = CommandLineError{
-          word, Message(InChineseQuotes(word) + L"：开关太多，最多 " + limit + L" 个。",
-                        InQuotes(word) + L": too many switches; at most " + limit + L".")};
-      return parsed;
+      return fail(word, Message(InChineseQuotes(word) + L"：开关太多，最多 " + limit + L" 个。",
+                                InQuotes(word) + L": too many switches; at most " + limit + L"."));
     }
-    parsed.request.push_back(std::get<QuickStep>(result));
+    parsed.request.push_back(step);
+  }
+  if (parsed.request.size() == 1 && parsed.request[0].action == QuickAction::Monitor) {
+    const std::wstring& word = arguments[0];
+    return fail(word,
+                Message(InChineseQuotes(word) + L"：/monitor 后面要有别的开关，它才有事可做。",
+                        InQuotes(word) + L": /monitor needs another switch after it to act on."));
   }
   return parsed;
 }
@@ -220,7 +288,11 @@ std::vector<std::uint8_t> EncodeQuickRequest(const QuickRequest& request) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(kHeaderSize + kStepSize * request.size());
   PutU32(bytes, kQuickRequestTag);
-  PutU16(bytes, kVersion);
+  const bool choosesMonitor =
+      std::any_of(request.begin(), request.end(),
+                  [](const QuickStep& step) { return step.action == QuickAction::Monitor; });
+  // Without a Monitor step, what copies from before monitors were chosen understand.
+  PutU16(bytes, choosesMonitor ? kMonitorVersion : kVersion);
   // A count that does not fit cannot match the size, so the decoder refuses it.
   PutU16(bytes, static_cast<std::uint16_t>(request.size()));
   for (const QuickStep& step : request) {
@@ -233,9 +305,13 @@ std::vector<std::uint8_t> EncodeQuickRequest(const QuickRequest& request) {
 std::optional<QuickRequest> DecodeQuickRequest(const void* data, std::size_t size) {
   if (data == nullptr || size < kHeaderSize) return std::nullopt;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  if (GetU32(bytes) != kQuickRequestTag || GetU16(bytes + 4) != kVersion) return std::nullopt;
+  const std::uint16_t version = GetU16(bytes + 4);
+  if (GetU32(bytes) != kQuickRequestTag || (version != kVersion && version != kMonitorVersion)) {
+    return std::nullopt;
+  }
   const std::size_t count = GetU16(bytes + 6);
-  if (count == 0 || count > kMaxQuickSteps || size != kHeaderSize + kStepSize * count) {
+  const std::size_t fewest = version == kMonitorVersion ? 2 : 1;
+  if (count < fewest || count > kMaxQuickSteps || size != kHeaderSize + kStepSize * count) {
     return std::nullopt;
   }
   QuickRequest request;
@@ -243,7 +319,10 @@ std::optional<QuickRequest> DecodeQuickRequest(const void* data, std::size_t siz
   for (const std::uint8_t* at = bytes + kHeaderSize; at != bytes + size; at += kStepSize) {
     // Every 16-bit value is a valid QuickAction; IsValidStep refuses the unnamed ones.
     const QuickStep step{static_cast<QuickAction>(GetU16(at)), GetU16(at + 2)};
-    if (!IsValidStep(step)) return std::nullopt;
+    const bool monitorsHere = version == kMonitorVersion && request.empty();
+    if ((step.action == QuickAction::Monitor) != monitorsHere || !IsValidStep(step)) {
+      return std::nullopt;
+    }
     request.push_back(step);
   }
   return request;

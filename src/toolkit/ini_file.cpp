@@ -105,19 +105,46 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
 }
 
 void TIniFile::WriteIntegers(std::string_view section, std::initializer_list<KeyValue> values) {
-  const auto withValues = [&](std::string_view file) {
+  std::vector<Edit> edits;
+  for (const auto& [key, value] : values) {
+    edits.push_back({std::string(section), std::string(key), DecimalText(value)});
+  }
+  Write(edits);
+}
+
+void TIniFile::Write(const std::vector<Edit>& edits) {
+  const auto edited = [&](std::string_view file) {
     ProfileText text(file);
-    for (const auto& [key, value] : values) {
-      const std::wstring digits = DecimalText(value);
-      text.Text() =
-          WithProfileValue(text.Text(), ProfileText::Name(section), ProfileText::Name(key),
-                           std::u16string(digits.begin(), digits.end()));
+    for (const Edit& edit : edits) {
+      const std::u16string section = ProfileText::Name(edit.section);
+      text.Text() = edit.key.empty()
+                        ? WithoutProfileSection(text.Text(), section)
+                        : WithProfileValue(text.Text(), section, ProfileText::Name(edit.key),
+                                           std::u16string(edit.value.begin(), edit.value.end()));
     }
     return Rewrite{text.Bytes(), text.LineFeed()};
   };
-  if (!RewriteInPlace(path_, withValues)) {
+  if (!RewriteInPlace(path_, edited)) {
     throw EIniFileException(FormatMessageText(L"Unable to write to %s", path_));
   }
+}
+
+std::vector<std::string> TIniFile::ReadSectionNames() const {
+  // The system gives no size up front: a buffer that came back full is grown.
+  std::vector<wchar_t> buffer(4096);
+  DWORD n = 0;
+  for (;;) {
+    n = GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()),
+                                       path_.c_str());
+    if (n + 2 < buffer.size() || buffer.size() >= (1u << 20)) break;
+    buffer.resize(buffer.size() * 4);
+  }
+  std::vector<std::string> names;
+  for (const wchar_t* name = buffer.data(); name < buffer.data() + n && *name;
+       name += wcslen(name) + 1) {
+    names.push_back(ToCodePage(name, CP_ACP));
+  }
+  return names;
 }
 
 }  // namespace st

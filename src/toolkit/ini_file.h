@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace st {
 
@@ -27,6 +28,16 @@ class TIniFile {
   // ended midway, sees all the new values or none; the same refusal.
   using KeyValue = std::pair<std::string_view, std::int32_t>;
   void WriteIntegers(std::string_view section, std::initializer_list<KeyValue> values);
+  // A key's text, or, with no key, the whole section taken out.
+  struct Edit {
+    std::string section;
+    std::string key;
+    std::wstring value;
+  };
+  // Every edit, in order, in one write as above; the same refusal.
+  void Write(const std::vector<Edit>& edits);
+  // The name of each section, in the file's order, as the A functions would give it.
+  std::vector<std::string> ReadSectionNames() const;
 
  private:
   std::wstring path_;

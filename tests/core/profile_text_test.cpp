@@ -75,5 +75,30 @@ TEST(ProfileText, OnlyAsciiLettersFold) {
             u"[\u00E6]\r\nAV=1\r\n[\u00C6]\r\nAV=9\r\n");
 }
 
+struct RemovalCase {
+  const char* what;
+  const char16_t* before;
+  const char16_t* after;
+};
+
+TEST(ProfileText, RemovesEverySectionOfTheNameAndNothingElse) {
+  const RemovalCase cases[] = {
+      {"a file without it stays", u"[T]\r\nAV=1\r\n", u"[T]\r\nAV=1\r\n"},
+      {"an empty file stays", u"", u""},
+      {"between two others, with its blank lines",
+       u"[A]\r\nx=1\r\n[S]\r\nAV=2\r\n\r\n[B]\r\ny=3\r\n",
+       u"[A]\r\nx=1\r\n[B]\r\ny=3\r\n"},
+      {"the last one, without a line end", u"[A]\r\nx=1\r\n[S]\r\nAV=2", u"[A]\r\nx=1\r\n"},
+      {"named in another case, with blanks", u"[A]\r\n  [ s ]  \r\nAV=2\r\n", u"[A]\r\n"},
+      {"every one of the name", u"[S]\r\na=1\r\n[A]\r\nx=1\r\n[S]\r\nb=2\r\n", u"[A]\r\nx=1\r\n"},
+      {"a key of that name elsewhere stays", u"[A]\r\nS=1\r\n[SS]\r\nS=2\r\n",
+       u"[A]\r\nS=1\r\n[SS]\r\nS=2\r\n"},
+      {"lines before the first section stay", u"; note\r\n[S]\r\nAV=2\r\n", u"; note\r\n"},
+  };
+  for (const RemovalCase& c : cases) {
+    EXPECT_EQ(WithoutProfileSection(c.before, u"S"), c.after) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace st

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <string_view>
 
 using namespace st;
@@ -17,11 +18,14 @@ TEST(ProgramKeys, AreTheOnesTheREADMEListsWithTheirAtomsInOrder) {
     unsigned key;
     KeyAction action;
     bool quick;
+    bool shift;
   } expected[] = {
-      {"ScreenHighMyHotKey", 'R', KeyAction::OpenSettings, false},
-      {"ScreenTintDarkerHotKey", 0x21, KeyAction::Darker, true},
-      {"ScreenTintLighterHotKey", 0x22, KeyAction::Lighter, true},
-      {"ScreenTintToggleHotKey", 'T', KeyAction::Toggle, true},
+      {"ScreenHighMyHotKey", 'R', KeyAction::OpenSettings, false, false},
+      {"ScreenTintDarkerHotKey", 0x21, KeyAction::Darker, true, false},
+      {"ScreenTintLighterHotKey", 0x22, KeyAction::Lighter, true, false},
+      {"ScreenTintToggleHotKey", 'T', KeyAction::Toggle, true, false},
+      {"ScreenTintDarkerHereHotKey", 0x21, KeyAction::DarkerHere, true, true},
+      {"ScreenTintLighterHereHotKey", 0x22, KeyAction::LighterHere, true, true},
   };
   ASSERT_EQ(std::size(kProgramKeys), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -30,6 +34,7 @@ TEST(ProgramKeys, AreTheOnesTheREADMEListsWithTheirAtomsInOrder) {
     EXPECT_EQ(kProgramKeys[i].virtualKey, expected[i].key);
     EXPECT_EQ(kProgramKeys[i].action, expected[i].action);
     EXPECT_EQ(IsQuickKey(kProgramKeys[i]), expected[i].quick);
+    EXPECT_EQ(kProgramKeys[i].shift, expected[i].shift);
   }
 }
 
@@ -37,10 +42,10 @@ TEST(ProgramKeys, AreTheOnesTheREADMEListsWithTheirAtomsInOrder) {
 // could never be taken.
 TEST(ProgramKeys, EachHasAnAtomAndAKeyOfItsOwn) {
   std::set<std::string_view> atoms;
-  std::set<unsigned> keys;
+  std::set<std::pair<unsigned, bool>> keys;
   for (const ProgramKey& key : kProgramKeys) {
     EXPECT_TRUE(atoms.insert(key.atomName).second) << key.atomName;
-    EXPECT_TRUE(keys.insert(key.virtualKey).second) << key.atomName;
+    EXPECT_TRUE(keys.insert({key.virtualKey, key.shift}).second) << key.atomName;
   }
 }
 

@@ -26,6 +26,7 @@ constexpr QuickStep kToggle{QuickAction::Toggle};
 constexpr QuickStep kShow{QuickAction::Show};
 constexpr QuickStep kHide{QuickAction::Hide};
 constexpr QuickStep kExit{QuickAction::Exit};
+constexpr QuickStep Monitor(std::uint16_t which) { return {QuickAction::Monitor, which}; }
 
 std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -111,12 +112,56 @@ TEST(QuickCommandLine, GivesTheStepsInTheOrderGiven) {
       {{L"/OPACITY:200", L"/COLOR:FUCHSIA"}, {Opacity(200), Color(13)}},
       {{L"-DARKER", L"/Lighter", L"/tOGGLE", L"-SHOW", L"/Hide", L"/eXiT"},
        {kDarker, kLighter, kToggle, kShow, kHide, kExit}},
+      // the monitors first, then what to do on them
+      {{L"/monitor:all", L"/opacity:90"}, {Monitor(0), Opacity(90)}},
+      {{L"/monitor:primary", L"/hide"}, {Monitor(0xFFFE), kHide}},
+      {{L"/monitor:cursor", L"/toggle"}, {Monitor(0xFFFF), kToggle}},
+      {{L"/monitor:1", L"/show"}, {Monitor(1), kShow}},
+      {{L"/monitor:64", L"/exit"}, {Monitor(64), kExit}},
+      {{L"/monitor:007", L"/color:navy", L"/darker"}, {Monitor(7), Color(4), kDarker}},
+      {{L"/monitor:0000000000000000000000000000000000000064", L"/show"}, {Monitor(64), kShow}},
+      {{L"-MONITOR:Cursor", L"-lighter"}, {Monitor(0xFFFF), kLighter}},
+      {{L"/Monitor:ALL", L"/show", L"/show"}, {Monitor(0), kShow, kShow}},
+      {{L"-monitor:PRIMARY", L"/opacity:1"}, {Monitor(0xFFFE), Opacity(1)}},
   };
   for (const GoodLine& line : lines) {
     const ParsedCommandLine parsed = ParseCommandLine(line.words);
     EXPECT_FALSE(parsed.error.has_value()) << Joined(line.words);
     EXPECT_EQ(parsed.request, line.request) << Joined(line.words);
+    EXPECT_FALSE(parsed.listMonitors) << Joined(line.words);
   }
+}
+
+TEST(QuickCommandLine, MonitorValuesAreTheNamedOnes) {
+  const struct {
+    const wchar_t* value;
+    std::uint16_t which;
+  } values[] = {
+      {L"all", kMonitorAll}, {L"primary", kMonitorPrimary}, {L"cursor", kMonitorCursor},
+      {L"1", 1},             {L"2", 2},                     {L"64", kMaxMonitorNumber},
+  };
+  for (const auto& v : values) {
+    const std::wstring word = std::wstring(L"/monitor:") + v.value;
+    EXPECT_EQ(ParseCommandLine(Words{word, L"/show"}).request,
+              (QuickRequest{Monitor(v.which), kShow}))
+        << word;
+  }
+  // Each its own value, and none a monitor's number.
+  EXPECT_EQ(kMonitorAll, 0);
+  EXPECT_EQ(kMaxMonitorNumber, 64);
+  EXPECT_EQ(kMonitorPrimary, 0xFFFE);
+  EXPECT_EQ(kMonitorCursor, 0xFFFF);
+}
+
+TEST(QuickCommandLine, MonitorsAloneListsThem) {
+  const Words lines[] = {{L"/monitors"}, {L"-MONITORS"}, {L"/Monitors"}};
+  for (const Words& words : lines) {
+    const ParsedCommandLine parsed = ParseCommandLine(words);
+    EXPECT_FALSE(parsed.error.has_value()) << Joined(words);
+    EXPECT_TRUE(parsed.listMonitors) << Joined(words);
+    EXPECT_TRUE(parsed.request.empty()) << Joined(words);
+  }
+  EXPECT_FALSE(ParseCommandLine(Words{}).listMonitors);
 }
 
 // Each name is the colour the grid shows in its cell.
@@ -218,11 +263,54 @@ TEST(QuickCommandLine, TheFirstBadWordIsNamedAndNothingIsRequested) {
       {{L"/show", L"/bogus", L"/hide"}, L"/bogus", L"Unknown switch"},
       {{L"/opacity:300", L"/bogus"}, L"/opacity:300", L"1 to 255"},
       {{L"/color:navy", L"/opacity:90", L""}, L"", L"is not a switch"},
+      // the monitor not said
+      {{L"/monitor"}, L"/monitor", L"needs a value: /monitor:M"},
+      {{L"/MONITOR:", L"/show"}, L"/MONITOR:", L"needs a value: /monitor:M"},
+      {{L"/monitorx:1", L"/show"}, L"/monitorx:1", L"Unknown switch"},
+      {{L"/monitor1", L"/show"}, L"/monitor1", L"Unknown switch"},
+      {{L"/monitor:0", L"/show"}, L"/monitor:0", L"all, primary, cursor, or a number from 1 to 64"},
+      {{L"/monitor:000", L"/show"}, L"/monitor:000", L"from 1 to 64"},
+      {{L"/monitor:65", L"/show"}, L"/monitor:65", L"from 1 to 64"},
+      {{L"/monitor:65537", L"/show"}, L"/monitor:65537", L"from 1 to 64"},  // 2^16 + 1
+      {{L"/monitor:4294967297", L"/show"}, L"/monitor:4294967297", L"from 1 to 64"},  // 2^32 + 1
+      {{L"/monitor:65534", L"/show"}, L"/monitor:65534", L"from 1 to 64"},  // primary's value
+      {{L"/monitor:65535", L"/show"}, L"/monitor:65535", L"from 1 to 64"},  // the cursor's
+      {{L"/monitor:-1", L"/show"}, L"/monitor:-1", L"from 1 to 64"},
+      {{L"/monitor:+1", L"/show"}, L"/monitor:+1", L"from 1 to 64"},
+      {{L"/monitor:1 ", L"/show"}, L"/monitor:1 ", L"from 1 to 64"},
+      {{L"/monitor:0x1", L"/show"}, L"/monitor:0x1", L"from 1 to 64"},
+      {{L"/monitor:\xFF11", L"/show"}, L"/monitor:\xFF11", L"from 1 to 64"},  // fullwidth 1
+      {{L"/monitor:al", L"/show"}, L"/monitor:al", L"from 1 to 64"},
+      {{L"/monitor:primary ", L"/show"}, L"/monitor:primary ", L"from 1 to 64"},
+      {{L"/monitor:mouse", L"/show"}, L"/monitor:mouse", L"from 1 to 64"},
+      {{L"/monitor:all:1", L"/show"}, L"/monitor:all:1", L"from 1 to 64"},
+      {{L"/monitor:pr\x0130mary", L"/show"}, L"/monitor:pr\x0130mary", L"from 1 to 64"},
+      // the monitor anywhere but first, or more than once
+      {{L"/show", L"/monitor:1"}, L"/monitor:1", L"/monitor comes first, and only once"},
+      {{L"/opacity:90", L"/monitor:all", L"/show"}, L"/monitor:all", L"comes first"},
+      {{L"/monitor:1", L"/monitor:2", L"/show"}, L"/monitor:2", L"comes first, and only once"},
+      {{L"/monitor:1", L"/show", L"-MONITOR:1"}, L"-MONITOR:1", L"comes first, and only once"},
+      {{L"/monitor:1", L"/monitor:99"}, L"/monitor:99", L"from 1 to 64"},
+      // the monitor with nothing to do on it
+      {{L"/monitor:all"}, L"/monitor:all", L"/monitor needs another switch after it"},
+      {{L"-Monitor:3"}, L"-Monitor:3", L"/monitor needs another switch after it"},
+      {{L"/monitor:1", L"/bogus"}, L"/bogus", L"Unknown switch"},
+      // the list with anything else
+      {{L"/monitors:"}, L"/monitors:", L"/monitors takes no value"},
+      {{L"/monitors:all"}, L"/monitors:all", L"/monitors takes no value"},
+      {{L"/monitors", L"/show"}, L"/monitors", L"/monitors takes no other switch"},
+      {{L"/show", L"-MONITORS"}, L"-MONITORS", L"/monitors takes no other switch"},
+      {{L"/monitor:1", L"/monitors"}, L"/monitors", L"/monitors takes no other switch"},
+      {{L"/monitors", L"/monitors"}, L"/monitors", L"/monitors takes no other switch"},
+      {{L"/monitors", L"/bogus"}, L"/monitors", L"/monitors takes no other switch"},
+      {{L"/bogus", L"/monitors"}, L"/bogus", L"Unknown switch"},
+      {{L"/monitors", L""}, L"/monitors", L"/monitors takes no other switch"},
   };
   for (const BadLine& line : lines) {
     const ParsedCommandLine parsed = ParseCommandLine(line.words);
     ASSERT_TRUE(parsed.error.has_value()) << Joined(line.words);
     EXPECT_TRUE(parsed.request.empty()) << Joined(line.words);
+    EXPECT_FALSE(parsed.listMonitors) << Joined(line.words);
     EXPECT_EQ(parsed.error->argument, line.argument) << Joined(line.words);
     const std::vector<std::wstring> text = Lines(parsed.error->message);
     ASSERT_GE(text.size(), 3u) << parsed.error->message;
@@ -250,6 +338,26 @@ TEST(QuickCommandLine, AtMostThirtyTwoSwitches) {
   EXPECT_EQ(lines[1], L"\"/exit\": too many switches; at most 32.");
 }
 
+// The monitor is one of the 32.
+TEST(QuickCommandLine, TheMonitorCountsAmongTheThirtyTwo) {
+  Words words(kMaxQuickSteps - 1, L"/lighter");
+  words.insert(words.begin(), L"/monitor:cursor");
+  ParsedCommandLine parsed = ParseCommandLine(words);
+  EXPECT_FALSE(parsed.error.has_value());
+  QuickRequest expected(kMaxQuickSteps - 1, kLighter);
+  expected.insert(expected.begin(), Monitor(kMonitorCursor));
+  EXPECT_EQ(parsed.request, expected);
+
+  words.push_back(L"/exit");
+  parsed = ParseCommandLine(words);
+  ASSERT_TRUE(parsed.error.has_value());
+  EXPECT_TRUE(parsed.request.empty());
+  EXPECT_EQ(parsed.error->argument, L"/exit");
+  const std::vector<std::wstring> lines = Lines(parsed.error->message);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], L"\"/exit\": too many switches; at most 32.");
+}
+
 // Written to a console or shown in a message box: Windows line ends, the problem in
 // Chinese and in English, and then every switch with what it accepts.
 TEST(QuickCommandLine, TheMessageSaysWhatIsAllowed) {
@@ -266,7 +374,7 @@ TEST(QuickCommandLine, TheMessageSaysWhatIsAllowed) {
   }
 
   const std::vector<std::wstring> lines = Lines(message);
-  ASSERT_EQ(lines.size(), 11u) << message;
+  ASSERT_EQ(lines.size(), 13u) << message;
   EXPECT_EQ(lines[0], L"无法识别的开关“/bogus”。");
   EXPECT_EQ(lines[1], L"Unknown switch \"/bogus\".");
   EXPECT_EQ(lines[2], L"Allowed switches (/ or -, any letter case):");
@@ -278,11 +386,16 @@ TEST(QuickCommandLine, TheMessageSaysWhatIsAllowed) {
   for (std::size_t i = 0; i < std::size(valueless); ++i) {
     EXPECT_EQ(lines[5 + i].rfind(valueless[i], 0), 0u) << lines[5 + i];
   }
+  EXPECT_EQ(lines[11],
+            L"  /monitor:M   first; the switches after it act on M: all, primary, cursor, or 1 to 64");
+  EXPECT_EQ(lines[12], L"  /monitors    alone; lists the monitors with their numbers");
 }
 
 TEST(QuickCommandLine, EveryErrorEndsWithTheSameList) {
   const Words bad[] = {{L""}, {L"x"}, {L"/x"}, {L"/exit:1"}, {L"/opacity"}, {L"/opacity:0"},
-                       {L"/color:99"}, Words(kMaxQuickSteps + 1, L"/show")};
+                       {L"/color:99"}, Words(kMaxQuickSteps + 1, L"/show"),
+                       {L"/monitor"}, {L"/monitor:0", L"/show"}, {L"/show", L"/monitor:1"},
+                       {L"/monitor:all"}, {L"/monitors:1"}, {L"/monitors", L"/show"}};
   const std::vector<std::wstring> reference =
       Lines(ParseCommandLine(Words{L"/bogus"}).error->message);
   for (const Words& words : bad) {
@@ -306,6 +419,22 @@ TEST(QuickRequestBytes, LittleEndianHeaderThenEachStep) {
                    0x01, 0x00, 0xFF, 0x00, 0x08, 0x00, 0x00, 0x00}));
 }
 
+// Version 2, only with a Monitor step; its value as the parser gives it.
+TEST(QuickRequestBytes, AMonitorStepMakesItVersionTwo) {
+  EXPECT_EQ(EncodeQuickRequest({Monitor(kMonitorPrimary), Opacity(90)}),
+            (Bytes{'S', 'T', 'R', 'Q', 0x02, 0x00, 0x02, 0x00,  //
+                   0x09, 0x00, 0xFE, 0xFF, 0x01, 0x00, 0x5A, 0x00}));
+  EXPECT_EQ(EncodeQuickRequest({Monitor(kMonitorCursor), kHide, kExit}),
+            (Bytes{'S', 'T', 'R', 'Q', 0x02, 0x00, 0x03, 0x00,  //
+                   0x09, 0x00, 0xFF, 0xFF, 0x07, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(EncodeQuickRequest({Monitor(kMonitorAll), kShow}),
+            (Bytes{'S', 'T', 'R', 'Q', 0x02, 0x00, 0x02, 0x00,  //
+                   0x09, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(EncodeQuickRequest({Monitor(64), Color(15)}),
+            (Bytes{'S', 'T', 'R', 'Q', 0x02, 0x00, 0x02, 0x00,  //
+                   0x09, 0x00, 0x40, 0x00, 0x02, 0x00, 0x0F, 0x00}));
+}
+
 TEST(QuickRequestBytes, EveryValidRequestComesBack) {
   const QuickRequest requests[] = {
       {Opacity(1)},
@@ -321,8 +450,18 @@ TEST(QuickRequestBytes, EveryValidRequestComesBack) {
       {Color(4), Opacity(90)},
       {Opacity(128), Color(9), kDarker, kLighter, kToggle, kShow, kHide, kExit},
       QuickRequest(kMaxQuickSteps, Opacity(200)),
+      {Monitor(kMonitorAll), kShow},
+      {Monitor(1), Opacity(1)},
+      {Monitor(kMaxMonitorNumber), Color(0)},
+      {Monitor(kMonitorPrimary), kDarker, kLighter},
+      {Monitor(kMonitorCursor), kToggle, kHide, kExit},
+      {Monitor(5), Opacity(128), Color(9), kDarker, kLighter, kToggle, kShow, kHide, kExit},
   };
-  for (const QuickRequest& request : requests) {
+  QuickRequest longestOnAMonitor(kMaxQuickSteps - 1, Color(3));
+  longestOnAMonitor.insert(longestOnAMonitor.begin(), Monitor(2));
+  std::vector<QuickRequest> all(std::begin(requests), std::end(requests));
+  all.push_back(longestOnAMonitor);
+  for (const QuickRequest& request : all) {
     const Bytes bytes = EncodeQuickRequest(request);
     EXPECT_EQ(bytes.size(), 8 + 4 * request.size());
     EXPECT_EQ(Decode(bytes), request) << request.size();
@@ -391,9 +530,56 @@ TEST(QuickRequestBytes, AnythingElseIsRefused) {
     refused.push_back({"a value on a valueless action", Message({{action, 1}})});
     refused.push_back({"a high value on a valueless action", Message({{action, 0x100}})});
   }
+  // Version 1 is as it was before monitors: a Monitor step is none of its actions.
+  refused.push_back({"v1, a monitor first", Message({{9, 1}, {6, 0}})});
+  refused.push_back({"v1, a monitor later", Message({{6, 0}, {9, 1}})});
+  refused.push_back({"v1, the monitor only", Message({{9, 0}})});
+  // Version 2 has its Monitor step first, and only there, and something to do after it.
+  const auto v2 = [](std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> steps) {
+    return Message(kQuickRequestTag, 2, static_cast<std::uint16_t>(steps.size()), steps);
+  };
+  refused.insert(refused.end(), {
+      {"v2 without a monitor", v2({{6, 0}})},
+      {"v2 without a monitor, two steps", v2({{1, 90}, {6, 0}})},
+      {"v2, the monitor only", v2({{9, 1}})},
+      {"v2, the monitor second", v2({{6, 0}, {9, 1}})},
+      {"v2, the monitor last of three", v2({{1, 90}, {6, 0}, {9, 1}})},
+      {"v2, the monitor twice", v2({{9, 1}, {9, 2}, {6, 0}})},
+      {"v2, the monitor first and last", v2({{9, 1}, {6, 0}, {9, 1}})},
+      {"v2, the monitor's value 65", v2({{9, 65}, {6, 0}})},
+      {"v2, the monitor's value 0xFFFD", v2({{9, 0xFFFD}, {6, 0}})},
+      {"v2, the monitor's value 0x0100", v2({{9, 0x0100}, {6, 0}})},
+      {"v2, the monitor big-endian", v2({{0x0900, 1}, {6, 0}})},
+      {"v2, a bad step after the monitor", v2({{9, 1}, {1, 0}})},
+      {"v2, an unnamed action after the monitor", v2({{9, 1}, {10, 0}})},
+      {"v2, count 1 with two steps", Message(kQuickRequestTag, 2, 1, {{9, 1}, {6, 0}})},
+      {"v2, count 0", Message(kQuickRequestTag, 2, 0, kNone)},
+      {"v2 big-endian", Message(kQuickRequestTag, 0x0200, 2, {{9, 1}, {6, 0}})},
+      {"version 3 with a monitor", Message(kQuickRequestTag, 3, 2, {{9, 1}, {6, 0}})},
+  });
+  Bytes tooManyOnAMonitor =
+      Message(kQuickRequestTag, 2, static_cast<std::uint16_t>(kMaxQuickSteps + 1), {{9, 1}});
+  for (std::size_t i = 0; i < kMaxQuickSteps; ++i) {
+    tooManyOnAMonitor.insert(tooManyOnAMonitor.end(), {3, 0, 0, 0});
+  }
+  refused.push_back({"v2, count 33", tooManyOnAMonitor});
 
   for (const Refused& r : refused) {
     EXPECT_EQ(Decode(r.bytes), std::nullopt) << r.what;
+  }
+}
+
+// All 65536 values of a Monitor step: the parser's and no other.
+TEST(QuickRequestBytes, AMonitorStepTakesTheParsersValuesOnly) {
+  for (unsigned value = 0; value <= 0xFFFF; ++value) {
+    const auto which = static_cast<std::uint16_t>(value);
+    const bool named = value <= 64 || value == 0xFFFE || value == 0xFFFF;
+    const Bytes bytes = Message(kQuickRequestTag, 2, 2, {{9, which}, {5, 0}});
+    if (named) {
+      EXPECT_EQ(Decode(bytes), (QuickRequest{Monitor(which), kToggle})) << value;
+    } else {
+      EXPECT_EQ(Decode(bytes), std::nullopt) << value;
+    }
   }
 }
 
@@ -415,6 +601,19 @@ TEST(QuickRequestBytes, RequestsTheParserCannotGiveAreRefused) {
       {QuickStep{static_cast<QuickAction>(9), 0}},
       {QuickStep{QuickAction::Darker, 1}},
       {kShow, QuickStep{QuickAction::Exit, 2}},
+      {Monitor(1)},
+      {kShow, Monitor(1)},
+      {Monitor(1), Monitor(2), kShow},
+      {Monitor(1), kShow, Monitor(1)},
+      {Monitor(65), kShow},
+      {Monitor(0xFFFD), kShow},
+      {Monitor(1), Opacity(0)},
+      {Monitor(1), QuickStep{static_cast<QuickAction>(10), 0}},
+      [] {
+        QuickRequest r(kMaxQuickSteps, kShow);
+        r.insert(r.begin(), Monitor(1));
+        return r;
+      }(),
   };
   for (const QuickRequest& request : invalid) {
     EXPECT_EQ(Decode(EncodeQuickRequest(request)), std::nullopt) << request.size();
@@ -423,9 +622,16 @@ TEST(QuickRequestBytes, RequestsTheParserCannotGiveAreRefused) {
 
 // What the command line gives is what is sent and what arrives.
 TEST(QuickRequestBytes, ParsedRequestsTravelUnchanged) {
+  Words longestOnAMonitor(kMaxQuickSteps - 1, L"/darker");
+  longestOnAMonitor.insert(longestOnAMonitor.begin(), L"/monitor:64");
   const Words lines[] = {{L"/color:navy", L"/opacity:90"},
                          {L"-HIDE", L"/color:AQUA", L"/opacity:001", L"/show", L"/exit"},
-                         Words(kMaxQuickSteps, L"/lighter")};
+                         Words(kMaxQuickSteps, L"/lighter"),
+                         {L"/monitor:cursor", L"/color:navy"},
+                         {L"/monitor:primary", L"/hide"},
+                         {L"/monitor:all", L"/opacity:200", L"/show"},
+                         {L"/monitor:2", L"/exit"},
+                         longestOnAMonitor};
   for (const Words& words : lines) {
     const ParsedCommandLine parsed = ParseCommandLine(words);
     ASSERT_FALSE(parsed.error.has_value()) << Joined(words);

@@ -21,37 +21,6 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-// A copy started with a request, run to its end; it must end by itself, and whatever
-// top-level window it had meanwhile is noted.
-struct Invocation {
-  DWORD exitCode = STILL_ACTIVE;
-  std::set<HWND> windows;
-  std::string errorOutput;  // what it wrote to its standard error, as UTF-8
-};
-
-Invocation Invoke(const Program& beside, const std::wstring& arguments) {
-  const TempFolder folder(L"st-err");
-  const std::wstring errPath = folder / L"stderr.txt";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (err == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make the error output");
-  Invocation result;
-  {
-    Program invoked(beside, {.arguments = arguments, .errorOutput = err});
-    WaitUntil(
-        [&] {
-          for (HWND w : invoked.TopLevelWindows()) result.windows.insert(w);
-          return !invoked.Running();
-        },
-        10s, 5ms);
-    result.exitCode = invoked.ExitCode();
-  }
-  CloseHandle(err);
-  result.errorOutput = ReadFileBytes(errPath);
-  return result;
-}
-
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }

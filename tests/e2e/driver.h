@@ -5,6 +5,7 @@
 //   driver/window_state.h   what one of its windows is like now
 //   driver/dialog.h         its settings dialog
 //   driver/hotkey.h         its hotkey and the atom that names it
+//   driver/invocation.h     a copy run with a command line to its end
 //   driver/tray.h           Wine's tray and the program's icon in it
 //   driver/settings_file.h  its settings file
 //   driver/harness.h        the desktop this run was given
@@ -15,6 +16,7 @@
 #include "driver/dialog.h"
 #include "driver/harness.h"
 #include "driver/hotkey.h"
+#include "driver/invocation.h"
 #include "driver/program.h"
 #include "driver/settings_file.h"
 #include "driver/tray.h"

@@ -2,6 +2,9 @@
 // where the primary is 1024x768 at 0,0 and the second 800x600 to its right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "backdrop.h"
 #include "driver.h"
 
@@ -38,6 +41,28 @@ HWND WaitForOtherOverlayAt(const Program& app, const RECT& where) {
     return found != nullptr;
   }, 5s);
   return found;
+}
+
+HWND MonitorChooser(const SettingsDialog& dialog) {
+  return FindWindowExW(dialog.wnd, nullptr, L"ComboBox", nullptr);
+}
+
+// As a user does by keyboard: Tab reaches the chooser, and End picks its last item, all
+// monitors; then a click puts the caret back in the opacity field.
+bool ChooseAllMonitors(const SettingsDialog& dialog) {
+  const HWND chooser = MonitorChooser(dialog);
+  for (int i = 0; i < 5 && FocusOf(dialog.wnd) != chooser; ++i) {
+    PressKey(VK_TAB);
+    Pump(100ms);
+  }
+  if (!chooser || FocusOf(dialog.wnd) != chooser) return false;
+  PressKey(VK_END);
+  const LRESULT all = SendMessageW(chooser, CB_GETCOUNT, 0, 0) - 1;
+  if (!WaitUntil([&] { return SendMessageW(chooser, CB_GETCURSEL, 0, 0) == all; }, 2s)) {
+    return false;
+  }
+  ClickCentre(dialog.spin);
+  return WaitUntil([&] { return FocusOf(dialog.wnd) == dialog.spin; }, 2s);
 }
 
 std::wstring SecondMonitorDevice() {
@@ -155,6 +180,8 @@ TEST_F(Monitors, TheTrayDoubleClickHidesBothAndApplyingTintsBoth) {
   hotkey::Press();
   auto dialog = SettingsDialog::WaitFor(app);
   ASSERT_TRUE(dialog);
+  // With two monitors the dialog sets the one it opened on unless told all of them.
+  ASSERT_TRUE(ChooseAllMonitors(*dialog));
   dialog->ClickCell(kRedCell);
   ASSERT_TRUE(WaitUntil([&] { return dialog->PickedCell() == kRedCell; }, 2s));
   dialog->ReplaceSpinText(L"200");
@@ -209,6 +236,228 @@ TEST_F(Monitors, AllMonitorsZeroLeavesTheSecondUntinted) {
   // Read, never written.
   EXPECT_TRUE(app.Close());
   EXPECT_EQ(ReadFileBytes(app.IniPath()), ini);
+}
+
+// Wine names a monitor by the X output it is on, which no move or restart changes.
+constexpr char kSecondSection[] = "[Monitor DISPLAY#Default_Monitor#0001&0000]\r\n";
+constexpr COLORREF kBlackTint = RGB(10, 0, 0);
+
+// The title section as an earlier version writes it, black at 127, and the second
+// monitor set apart: red at 50.
+std::string SharedBlack() { return settings_file::Bytes("10", "127"); }
+std::string SecondApartInRed() {
+  return SharedBlack() + kSecondSection + "Color=265\r\nAV=50\r\n";
+}
+
+int Alpha(HWND wnd) {
+  const auto layered = GetLayered(wnd);
+  return layered ? layered->alpha : -1;
+}
+
+bool AlphasBecome(HWND primary, int primaryAlpha, HWND second, int secondAlpha) {
+  return WaitUntil([&] { return Alpha(primary) == primaryAlpha && Alpha(second) == secondAlpha; },
+                   3s);
+}
+
+bool PixelBecomes(POINT at, COLORREF color) {
+  return WaitUntil([&] { return ScreenPixel(at.x, at.y) == color; }, 3s);
+}
+
+// The settings file's own section for a monitor, after the bytes an earlier version wrote.
+void ExpectTitleKeptAndSecondApart(const std::string& file, const std::string& title,
+                                   const std::string& keys) {
+  ASSERT_TRUE(file.starts_with(title)) << "the title section changed:\n" << file;
+  const std::string rest = file.substr(title.size());
+  EXPECT_TRUE(rest.starts_with(kSecondSection + keys + "Name=")) << rest;
+  EXPECT_TRUE(rest.ends_with("\r\n")) << rest;
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), '['), 1) << rest;
+}
+
+TEST_F(Monitors, ARequestForTheSecondSetsItApartAndARestartKeepsIt) {
+  const std::string title = SharedBlack();
+  Program app({.ini = title});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+
+  EXPECT_EQ(Invoke(app, L"/monitor:2 /opacity:50").exitCode, 0u);
+  EXPECT_TRUE(AlphasBecome(overlay, 127, other, 50));
+  ExpectTitleKeptAndSecondApart(ReadFileBytes(app.IniPath()), title, "Color=10\r\nAV=50\r\n");
+
+  EXPECT_EQ(Invoke(app, L"/monitor:2 /color:red").exitCode, 0u);
+  EXPECT_TRUE(PixelBecomes(kOnSecond, RGB(255, 0, 0)))
+      << std::hex << ScreenPixel(kOnSecond.x, kOnSecond.y);
+  EXPECT_EQ(ScreenPixel(kOnPrimary.x, kOnPrimary.y), kBlackTint);
+  EXPECT_EQ(Alpha(other), 50);
+  ExpectTitleKeptAndSecondApart(ReadFileBytes(app.IniPath()), title, "Color=265\r\nAV=50\r\n");
+
+  ASSERT_TRUE(app.Close());
+  Program again(app, {});
+  const HWND overlayAgain = again.WaitForOverlay();
+  ASSERT_NE(overlayAgain, nullptr);
+  const HWND otherAgain = WaitForOtherOverlayAt(again, kSecond);
+  ASSERT_NE(otherAgain, nullptr);
+  EXPECT_TRUE(AlphasBecome(overlayAgain, 127, otherAgain, 50));
+  EXPECT_TRUE(PixelBecomes(kOnSecond, RGB(255, 0, 0)));
+  EXPECT_TRUE(PixelBecomes(kOnPrimary, kBlackTint));
+}
+
+TEST_F(Monitors, TheHereKeysStepTheMonitorUnderThePointerAloneAndTheOthersEachFromItsOwn) {
+  Program app({.ini = SecondApartInRed()});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(AlphasBecome(overlay, 127, other, 50)) << "the file's tints at the start";
+
+  ASSERT_TRUE(desktop::MovePointerTo(kOnSecond.x, kOnSecond.y));
+  desktop::PressKeys({VK_CONTROL, VK_SHIFT, VK_MENU, VK_PRIOR});
+  EXPECT_TRUE(AlphasBecome(overlay, 127, other, 66));
+  desktop::PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR});
+  EXPECT_TRUE(AlphasBecome(overlay, 143, other, 82));
+  ASSERT_TRUE(desktop::MovePointerTo(kOnPrimary.x, kOnPrimary.y));
+  desktop::PressKeys({VK_CONTROL, VK_SHIFT, VK_MENU, VK_NEXT});
+  EXPECT_TRUE(AlphasBecome(overlay, 127, other, 82));
+  EXPECT_TRUE(PixelBecomes(kOnSecond, RGB(255, 0, 0))) << "a step keeps the monitor's colour";
+
+  ASSERT_TRUE(app.Close());
+  const std::string file = ReadFileBytes(app.IniPath());
+  EXPECT_NE(file.find("AV=127\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(std::string(kSecondSection) + "Color=265\r\nAV=82\r\n"), std::string::npos)
+      << file;
+}
+
+TEST_F(Monitors, AllMonitorsTakeTheSharedTintAndAnUnknownMonitorChangesNothing) {
+  const std::string ini = SecondApartInRed();
+  Program app({.ini = ini});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(AlphasBecome(overlay, 127, other, 50));
+
+  const Invocation unknown = Invoke(app, L"/monitor:9 /opacity:100");
+  EXPECT_EQ(unknown.exitCode, 2u);
+  EXPECT_NE(unknown.errorOutput.find("there is no monitor 9 (2 attached)"), std::string::npos)
+      << unknown.errorOutput;
+  Pump(300ms);
+  EXPECT_EQ(Alpha(overlay), 127);
+  EXPECT_EQ(Alpha(other), 50);
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), ini);
+
+  EXPECT_EQ(Invoke(app, L"/monitor:all /opacity:100").exitCode, 0u);
+  EXPECT_TRUE(AlphasBecome(overlay, 100, other, 100));
+  EXPECT_TRUE(PixelBecomes(kOnSecond, kBlackTint)) << "the second gave up its red";
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("10", "100"))
+      << "the second monitor's section is gone, the rest as an earlier version writes it";
+}
+
+TEST_F(Monitors, TheListGoesToAPipeALineForEachMonitor) {
+  Program app({.ini = SecondApartInRed()});
+  ASSERT_NE(app.WaitForOverlay(), nullptr);
+  const Invocation list = Invoke(app, L"/monitors");
+  EXPECT_EQ(list.exitCode, 0u);
+  EXPECT_TRUE(list.output.starts_with(
+      "1\tprimary\tDISPLAY#Default_Monitor#0000&0000\t"))
+      << list.output;
+  const std::size_t second = list.output.find("\r\n2\t-\tDISPLAY#Default_Monitor#0001&0000\t");
+  ASSERT_NE(second, std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("\t0,0,1024,768\t#000000\t127\tshared\r\n"), std::string::npos)
+      << list.output;
+  EXPECT_NE(list.output.find("\t1024,0,1824,600\t#FF0000\t50\town\r\n"), std::string::npos)
+      << list.output;
+  EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), 2) << list.output;
+}
+
+TEST_F(Monitors, TheSecondSwitchedOffKeepsItsSectionAndComesBackWithItsTint) {
+  const std::string ini = SecondApartInRed();
+  Program app({.ini = ini});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(WaitForOtherOverlayAt(app, kSecond), nullptr);
+  const std::wstring device = SecondMonitorDevice();
+  ASSERT_FALSE(device.empty());
+  struct SwitchBackOn {
+    const std::wstring& device;
+    ~SwitchBackOn() {
+      if (GetSystemMetrics(SM_CMONITORS) < 2) SwitchSecondMonitor(device, true);
+    }
+  } restore{device};
+
+  ASSERT_TRUE(SwitchSecondMonitor(device, false));
+  EXPECT_TRUE(WaitUntil([&] { return OtherOverlays(app, false).empty(); }, 5s));
+  // A step meanwhile moves the monitors attached, and leaves the one away as it was.
+  desktop::PressKeys({VK_CONTROL, VK_MENU, VK_PRIOR});
+  EXPECT_TRUE(WaitUntil([&] { return Alpha(overlay) == 143; }, 3s));
+  Pump(500ms);
+  const std::string meanwhile = ReadFileBytes(app.IniPath());
+  EXPECT_NE(meanwhile.find(std::string(kSecondSection) + "Color=265\r\nAV=50\r\n"),
+            std::string::npos)
+      << meanwhile;
+
+  ASSERT_TRUE(SwitchSecondMonitor(device, true));
+  const HWND back = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(back, nullptr) << "the monitor came back without its overlay";
+  EXPECT_TRUE(AlphasBecome(overlay, 143, back, 50));
+  EXPECT_TRUE(PixelBecomes(kOnSecond, RGB(255, 0, 0)));
+}
+
+TEST_F(Monitors, TheKeyOpensTheDialogOnThePointersMonitorAndItSetsThatMonitorAlone) {
+  const std::string title = SharedBlack();
+  Program app({.ini = title});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+
+  ASSERT_TRUE(MovePointerTo(kOnSecond.x, kOnSecond.y));
+  hotkey::Press();
+  auto dialog = SettingsDialog::WaitFor(app);
+  ASSERT_TRUE(dialog);
+  const RECT box = WindowRect(dialog->wnd);
+  const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  EXPECT_LE(std::abs(centre.x - (kSecond.left + kSecond.right) / 2), 2) << centre.x;
+  EXPECT_LE(std::abs(centre.y - (kSecond.top + kSecond.bottom) / 2), 2) << centre.y;
+  const HWND chooser = MonitorChooser(*dialog);
+  ASSERT_NE(chooser, nullptr) << "no monitor chooser with two monitors";
+  EXPECT_EQ(SendMessageW(chooser, CB_GETCOUNT, 0, 0), 3) << "each monitor, then all of them";
+  EXPECT_EQ(SendMessageW(chooser, CB_GETCURSEL, 0, 0), 1) << "the second is the one it sets";
+
+  dialog->ReplaceSpinText(L"200");
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_TRUE(AlphasBecome(overlay, 127, other, 200));
+  ExpectTitleKeptAndSecondApart(ReadFileBytes(app.IniPath()), title, "Color=10\r\nAV=200\r\n");
+}
+
+TEST_F(Monitors, TheTraysDialogSetsThePrimaryAndTheKeyboardChoosesAllMonitors) {
+  Program app({.ini = SecondApartInRed()});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+
+  ASSERT_TRUE(MovePointerTo(kOnSecond.x, kOnSecond.y));
+  ASSERT_NE(tray::OpenMenu(), nullptr);
+  PressKey('O');
+  auto dialog = SettingsDialog::WaitFor(app);
+  ASSERT_TRUE(dialog);
+  const RECT box = WindowRect(dialog->wnd);
+  EXPECT_LT((box.left + box.right) / 2, kPrimary.right) << "the tray's dialog sets the primary";
+  const HWND chooser = MonitorChooser(*dialog);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(SendMessageW(chooser, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(dialog->SpinText(), L"127");
+
+  ASSERT_TRUE(ChooseAllMonitors(*dialog));
+  EXPECT_EQ(dialog->SpinText(), L"127") << "all monitors start from the shared tint";
+  dialog->ReplaceSpinText(L"90");
+  ClickCentre(dialog->apply);
+  ASSERT_TRUE(WaitUntil([&] { return !app.VisibleWindowOfClass(L"TfrmOptions"); }, 3s));
+  EXPECT_TRUE(AlphasBecome(overlay, 90, other, 90));
+  EXPECT_TRUE(PixelBecomes(kOnSecond, kBlackTint)) << "all monitors take the shared colour";
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), settings_file::Bytes("10", "90"));
 }
 
 }  // namespace

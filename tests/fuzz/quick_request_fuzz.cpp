@@ -25,16 +25,31 @@ bool IsValidStep(const st::QuickStep& step) {
   return action >= 3 && action <= 8 && step.value == 0;
 }
 
+bool IsMonitorStep(const st::QuickStep& step) { return static_cast<unsigned>(step.action) == 9; }
+
+// All, 1 to 64, the primary or the cursor's.
+bool IsValidMonitor(std::uint16_t value) { return value <= 64 || value >= 0xFFFE; }
+
+// A Monitor step only first, with at least one other step after it.
 void CheckValidRequest(const st::QuickRequest& request) {
   ST_FUZZ_CHECK(!request.empty());
   ST_FUZZ_CHECK(request.size() <= st::kMaxQuickSteps);
-  for (const st::QuickStep& step : request) ST_FUZZ_CHECK(IsValidStep(step));
+  const bool onAMonitor = IsMonitorStep(request[0]);
+  if (onAMonitor) {
+    ST_FUZZ_CHECK(request.size() >= 2);
+    ST_FUZZ_CHECK(IsValidMonitor(request[0].value));
+  }
+  for (std::size_t i = onAMonitor ? 1 : 0; i < request.size(); ++i) {
+    ST_FUZZ_CHECK(IsValidStep(request[i]));
+  }
 }
 
 void CheckMessageBytes(const std::uint8_t* data, std::size_t size) {
   const auto request = st::DecodeQuickRequest(data, size);
   if (!request) return;
   CheckValidRequest(*request);
+  // Version 1 for what copies from before monitors were chosen read, 2 with a monitor.
+  ST_FUZZ_CHECK(data[4] == (IsMonitorStep((*request)[0]) ? 2 : 1) && data[5] == 0);
   // Only one encoding is accepted: the one the sender writes.
   const std::vector<std::uint8_t> again = st::EncodeQuickRequest(*request);
   ST_FUZZ_CHECK(again.size() == size);
@@ -116,15 +131,35 @@ Words Respelled(const Words& words) {
   return respelled;
 }
 
+// Choosing the monitors leaves the other steps as they are: a good line read without its
+// /monitor gives the same steps, and one without it gains a Monitor step in front.
+void CheckMonitorChangesNothingElse(const Words& words, const st::QuickRequest& request) {
+  if (IsMonitorStep(request[0])) {
+    const st::ParsedCommandLine rest = st::ParseCommandLine(Words(words.begin() + 1, words.end()));
+    ST_FUZZ_CHECK(!rest.error && !rest.listMonitors);
+    ST_FUZZ_CHECK(rest.request == st::QuickRequest(request.begin() + 1, request.end()));
+  } else if (request.size() < st::kMaxQuickSteps) {
+    Words onAll = words;
+    onAll.insert(onAll.begin(), L"/monitor:all");
+    const st::ParsedCommandLine withMonitor = st::ParseCommandLine(onAll);
+    st::QuickRequest expected = request;
+    expected.insert(expected.begin(), st::QuickStep{st::QuickAction::Monitor, 0});
+    ST_FUZZ_CHECK(!withMonitor.error && withMonitor.request == expected);
+  }
+}
+
 void CheckCommandLine(const Words& words) {
   const st::ParsedCommandLine parsed = st::ParseCommandLine(words);
-  ST_FUZZ_CHECK(!(parsed.error && !parsed.request.empty()));
+  ST_FUZZ_CHECK(!(parsed.error && (!parsed.request.empty() || parsed.listMonitors)));
   if (parsed.error) {
     const st::CommandLineError& error = *parsed.error;
     ST_FUZZ_CHECK(std::find(words.begin(), words.end(), error.argument) != words.end());
     ST_FUZZ_CHECK(error.message.find(error.argument) != std::wstring::npos);
     ST_FUZZ_CHECK(error.message.size() >= 2);
     ST_FUZZ_CHECK(error.message.compare(error.message.size() - 2, 2, L"\r\n") == 0);
+  } else if (parsed.listMonitors) {
+    // The list asks nothing of the running copy, and comes alone.
+    ST_FUZZ_CHECK(words.size() == 1 && parsed.request.empty());
   } else {
     // One step a word, each valid, and it arrives as it was sent.
     ST_FUZZ_CHECK(parsed.request.size() == words.size());
@@ -133,12 +168,14 @@ void CheckCommandLine(const Words& words) {
       const std::vector<std::uint8_t> sent = st::EncodeQuickRequest(parsed.request);
       const auto back = st::DecodeQuickRequest(sent.data(), sent.size());
       ST_FUZZ_CHECK(back.has_value() && *back == parsed.request);
+      CheckMonitorChangesNothingElse(words, parsed.request);
     }
   }
 
   const st::ParsedCommandLine again = st::ParseCommandLine(Respelled(words));
   ST_FUZZ_CHECK(again.error.has_value() == parsed.error.has_value());
   ST_FUZZ_CHECK(again.request == parsed.request);
+  ST_FUZZ_CHECK(again.listMonitors == parsed.listMonitors);
 }
 
 }  // namespace

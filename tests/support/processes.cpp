@@ -38,12 +38,14 @@ Process::Process(const std::wstring& exe, const std::wstring& args, const StartO
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = *options.showState;
   }
-  if (options.errorOutput) {
+  if (options.errorOutput || options.output) {
     si.dwFlags |= STARTF_USESTDHANDLES;
     si.hStdError = options.errorOutput;
+    si.hStdOutput = options.output;
   }
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, options.errorOutput != nullptr,
+  const BOOL inherit = options.errorOutput || options.output;
+  if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, inherit,
                       (options.environment ? CREATE_UNICODE_ENVIRONMENT : 0) |
                           (options.withoutConsole ? DETACHED_PROCESS : 0),
                       const_cast<wchar_t*>(options.environment),

@@ -15,6 +15,7 @@ struct StartOptions {
   std::optional<WORD> showState;         // passed on through STARTUPINFO
   const wchar_t* environment = nullptr;  // a Unicode environment block; null: this one's
   HANDLE errorOutput = nullptr;          // inheritable; given to it as its standard error
+  HANDLE output = nullptr;               // inheritable; its standard output
   bool withoutConsole = false;           // none of this one's, as from a shortcut
 };
 

@@ -71,6 +71,13 @@ const Form kFrmOptions{
     .components = kFrmOptionsComponents,
 };
 
+const Component kMonitorChooserLabel{.name = "lblMonitor", .kind = Kind::Label, .left = 16,
+                                     .top = 148, .width = 48, .height = 12,
+                                     .caption = L"显示器"};
+// Tall enough for a few monitors and "all" when it drops down.
+const Component kMonitorChooser{.name = "cbMonitor", .kind = Kind::ComboBox, .left = 68,
+                                .top = 144, .width = 199, .height = 120, .tabOrder = 4};
+
 const Form kForm3{
     .name = "Form3",
     .caption = L"Vistrel媒体视窗",

@@ -22,6 +22,11 @@ inline constexpr char kQuickKeysKey[] = "QuickKeys";
 // Zero: the wheel over the tray icon steps nothing, and the mouse is never watched.
 inline constexpr char kTrayWheelKey[] = "TrayWheel";
 inline constexpr int kDefaultSwitch = 1;
+
+// A monitor the user set apart has a section of its own: this, then its identity. It
+// holds Color and AV as the title section does, and the monitor's name for a reader.
+inline constexpr char kMonitorSectionPrefix[] = "Monitor ";
+inline constexpr char kMonitorNameKey[] = "Name";
 constexpr bool SwitchOn(std::int32_t value) { return value != 0; }
 
 // Opacity keeps only the low 8 bits of whatever integer it is given.

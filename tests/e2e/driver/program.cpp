@@ -91,6 +91,7 @@ void Program::Start(const LaunchOptions& options) {
   if (options.useShowState) start.showState = options.showState;
   if (!environment.empty()) start.environment = environment.data();
   start.errorOutput = options.errorOutput;
+  start.output = options.output;
   start.withoutConsole = options.withoutConsole;
   process_.emplace(ExePath(), options.arguments, start);
 }

@@ -47,6 +47,7 @@ struct LaunchOptions {
   bool traceCalls = false;
   std::wstring arguments;        // after the program's path
   HANDLE errorOutput = nullptr;  // inheritable: its standard error
+  HANDLE output = nullptr;       // inheritable: its standard output
   bool withoutConsole = false;   // started as from a shortcut, with no console to attach
 };
 
