@@ -39,16 +39,16 @@ bool MouseSunkTo(HWND wnd) {
 // A plain window of the test's own, shown without taking the foreground.
 class Patch {
  public:
-  explicit Patch(RECT r) {
+  explicit Patch(RECT r, DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     wc.lpszClassName = L"RawWheelTestPatch";
     RegisterClassW(&wc);
-    wnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName,
-                           L"", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    wnd_ =
+        CreateWindowExW(exStyle, wc.lpszClassName, L"", WS_POPUP, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(wnd_, SW_SHOWNOACTIVATE);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     WaitUntil([&] { return WindowFromPoint(centre) == wnd_; }, 2s);
@@ -60,6 +60,20 @@ class Patch {
 
  private:
   HWND wnd_ = nullptr;
+};
+
+// A window of the test's own in the foreground, away from where the pointer goes: Wine
+// makes raw input of injected mouse input only while some window is in the foreground.
+class FrontWindow {
+ public:
+  FrontWindow() : patch_({600, 500, 700, 600}, WS_EX_TOOLWINDOW) {
+    SetForegroundWindow(patch_.Handle());
+    WaitUntil([&] { return GetForegroundWindow() == patch_.Handle(); }, 2s);
+  }
+  bool InFront() const { return GetForegroundWindow() == patch_.Handle(); }
+
+ private:
+  Patch patch_;
 };
 
 // Puts the pointer there for this process and for X, whose place Wine reads once its
@@ -124,6 +138,8 @@ TEST(RawWheel, HoldsTheMouseForItsWindowFromWatchUntilStopOrItsEnd) {
 
 TEST(RawWheel, CountsTurnsWithThePointerInsideAndStopsAtTheFirstInputOutside) {
   WheelHost host;
+  FrontWindow front;
+  ASSERT_TRUE(front.InFront());
   const POINT inside{200, 200}, outside{400, 200};
   const RECT area{190, 190, 210, 210};
   ASSERT_TRUE(PointerAt(inside));
@@ -190,6 +206,8 @@ TEST(TrayIconWheel, WithoutOnWheelTheMouseIsNeverAskedFor) {
 
 TEST(TrayIconWheel, AWindowTooSmallForTwoIconsUnderThePointerIsTakenForTheIcon) {
   IconHost host;
+  FrontWindow front;
+  ASSERT_TRUE(front.InFront());
   host.icon.OnWheel = [&](int n) { host.notches += n; };
   host.icon.Add(host.Handle(), L"tip");
   if (ShellTellsTheIconsPlace(host.Handle())) GTEST_SKIP() << "the shell tells the icon's place";
@@ -209,6 +227,8 @@ TEST(TrayIconWheel, AWindowTooSmallForTwoIconsUnderThePointerIsTakenForTheIcon) 
 
 TEST(TrayIconWheel, AWindowThatCouldShowTwoIconsIsNotTakenForTheIcon) {
   IconHost host;
+  FrontWindow front;
+  ASSERT_TRUE(front.InFront());
   host.icon.OnWheel = [&](int n) { host.notches += n; };
   host.icon.Add(host.Handle(), L"tip");
   if (ShellTellsTheIconsPlace(host.Handle())) GTEST_SKIP() << "the shell tells the icon's place";
