@@ -104,6 +104,9 @@ void TForm1::FormCreate(TObject*) {
   SetLeft(0);
   SetTop(0);
   TakeKeysIfFree();
+  // Turned toward the user, the wheel darkens, as Ctrl+Alt+PageUp does.
+  if (store_.TrayWheel())
+    trayIcon_.OnWheel = [this](int notches) { quick_.StepOpacityBy(-notches); };
   trayIcon_.SetImage(TTrayIcon::LoadImageForDpi(L"MAINICON", Dpi()));
   // Adding it waits for the shell's answer: that wait comes after the tint is shown.
   Application->Queue([this] {

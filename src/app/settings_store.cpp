@@ -42,6 +42,7 @@ void TSettingsStore::LoadSettings(TOverlaySettings& settings) {
     hideFromCapture_ = SwitchOn(ini.ReadInteger(section_, kHideFromCaptureKey, kDefaultSwitch));
     allMonitors_ = SwitchOn(ini.ReadInteger(section_, kAllMonitorsKey, kDefaultSwitch));
     quickKeys_ = SwitchOn(ini.ReadInteger(section_, kQuickKeysKey, kDefaultSwitch));
+    trayWheel_ = SwitchOn(ini.ReadInteger(section_, kTrayWheelKey, kDefaultSwitch));
     OwnTints own;
     for (const std::string& section : ini.ReadSectionNames()) {
       if (!IsMonitorSection(section)) continue;

@@ -21,6 +21,7 @@ class TSettingsStore {
   bool HideFromCapture() const noexcept { return hideFromCapture_; }
   bool AllMonitors() const noexcept { return allMonitors_; }
   bool QuickKeys() const noexcept { return quickKeys_; }
+  bool TrayWheel() const noexcept { return trayWheel_; }
 
   // While one lives, applies are not written but remembered; SaveUnsaved writes them.
   class Deferral {
@@ -42,6 +43,7 @@ class TSettingsStore {
   bool hideFromCapture_ = true;
   bool allMonitors_ = true;
   bool quickKeys_ = true;
+  bool trayWheel_ = true;
   bool deferring_ = false;
   // Applied while deferring and not written since; a save that failed is not retried
   // until the next apply, which writes what it left as well.

@@ -267,6 +267,11 @@ constexpr ApiMinimum kTable[] = {
     {"user32.dll", "EnumWindows", kWindows2000},
     {"user32.dll", "GetProcessWindowStation", kWindows2000},
     {"user32.dll", "GetUserObjectInformationW", kWindows2000},
+    // The wheel over the tray icon.
+    {"user32.dll", "RegisterRawInputDevices", kWindowsXP},
+    {"user32.dll", "GetRawInputData", kWindowsXP},
+    {"user32.dll", "WindowFromPoint", kWindows2000},
+    {"user32.dll", "IsRectEmpty", kWindows2000},
     // Never called: the manifest declares the DPI awareness. Listed so that an import
     // of one, newer than the floor, is named.
     {"user32.dll", "SetProcessDPIAware", kWindowsVista},
@@ -307,6 +312,7 @@ constexpr ApiMinimum kTable[] = {
     {"shell32.dll", "SHAppBarMessage", kWindowsXP},
     {"shell32.dll", "ShellExecuteW", kWindowsXP},
     {"shell32.dll", "Shell_NotifyIconW", kWindowsXP},
+    {"shell32.dll", "Shell_NotifyIconGetRect", kWindows7},
     {"shell32.dll", "ShellExecuteExW", kWindowsXP},
     {"shell32.dll", "CommandLineToArgvW", kWindowsXP},
 

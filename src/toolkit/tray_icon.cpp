@@ -59,6 +59,7 @@ void TTrayIcon::Offer() {
 void TTrayIcon::Remove() noexcept {
   if (!wnd_) return;
   retries_.Stop();
+  wheel_.Stop();
   const bool added = std::exchange(added_, false);
   // Once: a taskbar that starts later gets nothing back.
   if (added) {
@@ -82,6 +83,11 @@ bool TTrayIcon::HandleMessage(UINT msg, LPARAM lParam) {
     MouseMessage(static_cast<UINT>(lParam));
     return true;
   }
+  if (msg == WM_INPUT) {
+    const int notches = wheel_.Read(lParam);
+    if (notches != 0 && OnWheel) OnWheel(notches);
+    return false;
+  }
   if (msg == TaskbarCreatedMessage() && msg != 0) {
     // A new taskbar holds no icons: this one is added afresh.
     added_ = false;
@@ -93,6 +99,10 @@ bool TTrayIcon::HandleMessage(UINT msg, LPARAM lParam) {
 }
 
 void TTrayIcon::MouseMessage(UINT mouseMessage) {
+  if (mouseMessage == WM_MOUSEMOVE) {
+    WatchWheel();
+    return;
+  }
   switch (mouseMessage) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -110,6 +120,35 @@ void TTrayIcon::MouseMessage(UINT mouseMessage) {
     popupMenu_->Popup(at.x, at.y);
   }
   if (mouseMessage == WM_LBUTTONDBLCLK && OnDblClick) OnDblClick();
+}
+
+void TTrayIcon::WatchWheel() noexcept {
+  if (!OnWheel) return;
+  // Taken anew at each move: other icons may have moved this one meanwhile.
+  if (const std::optional<RECT> area = IconRect()) wheel_.Watch(wnd_, *area);
+}
+
+std::optional<RECT> TTrayIcon::IconRect() const noexcept {
+  NOTIFYICONIDENTIFIER icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = wnd_;
+  icon.uID = 0;
+  RECT r{};
+  if (SUCCEEDED(Shell_NotifyIconGetRect(&icon, &r)) && !IsRectEmpty(&r)) return r;
+  // A shell without that answer (Wine's) may show each icon in a window of its own: the
+  // window under the pointer, which the shell has just reported on the icon, is the
+  // icon's when it is too small to show a second icon.
+  POINT at{};
+  if (!GetCursorPos(&at)) return std::nullopt;
+  const HWND under = WindowFromPoint(at);
+  if (!under || !GetWindowRect(under, &r)) return std::nullopt;
+  // An unaware window's DPI is 96 whatever its pixels: never a bound above the icon's size.
+  const int dpi = WindowDpi(under);
+  if (r.right - r.left >= 2 * SystemMetricForDpi(SM_CXSMICON, dpi) ||
+      r.bottom - r.top >= 2 * SystemMetricForDpi(SM_CYSMICON, dpi)) {
+    return std::nullopt;
+  }
+  return r;
 }
 
 bool TTrayIcon::Notify(DWORD message) {

@@ -19,6 +19,8 @@ inline constexpr char kAllMonitorsKey[] = "AllMonitors";
 inline constexpr char kHideFromCaptureKey[] = "HideFromCapture";
 // Zero: no darker, lighter or hide-and-show keys.
 inline constexpr char kQuickKeysKey[] = "QuickKeys";
+// Zero: the wheel over the tray icon steps nothing, and the mouse is never watched.
+inline constexpr char kTrayWheelKey[] = "TrayWheel";
 inline constexpr int kDefaultSwitch = 1;
 
 // A monitor the user set apart has a section of its own: this, then its identity. It
