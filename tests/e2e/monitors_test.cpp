@@ -493,5 +493,35 @@ TEST_F(Monitors, AMonitorMovedToTheLeftKeepsItsTintAfterARestart) {
   EXPECT_EQ(ReadFileBytes(again.IniPath()), SecondApartInRed()) << "a restart writes nothing";
 }
 
+TEST_F(Monitors, TheWheelOnTheTrayIconStepsEveryMonitorAndElsewhereNothing) {
+  ASSERT_TRUE(MovePointerTo(kOnPrimary.x, kOnPrimary.y));
+  const std::string ini = SecondApartInRed();
+  Program app({.ini = ini});
+  const HWND overlay = app.WaitForOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const HWND other = WaitForOtherOverlayAt(app, kSecond);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return tray::HasIcon(overlay); }, ForEmulation(3s)));
+  // While the full-screen overlay is in front, Wine holds the pointer to it.
+  Backdrop front({300, 200, 700, 500}, RGB(0, 200, 0));
+  SetForegroundWindow(front.Handle());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == front.Handle(); }, 3s));
+
+  ASSERT_TRUE(MovePointerTo(kOnSecond.x, kOnSecond.y));
+  Pump(ForEmulation(200ms));
+  SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
+  Pump(ForEmulation(800ms));
+  EXPECT_EQ(Alpha(overlay), 127) << "a turn off the icon changed the tint";
+  EXPECT_EQ(Alpha(other), 50);
+  EXPECT_EQ(ReadFileBytes(app.IniPath()), ini);
+
+  const auto icon = tray::IconUnderPointer(0);
+  ASSERT_TRUE(icon);
+  ASSERT_TRUE(MovePointerTo(icon->x, icon->y));
+  Pump(ForEmulation(500ms));
+  SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
+  EXPECT_TRUE(AlphasBecome(overlay, 143, other, 66)) << "each monitor one step from its own";
+}
+
 }  // namespace
 }  // namespace e2e
