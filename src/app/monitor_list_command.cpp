@@ -11,11 +11,21 @@
 
 using namespace st;
 
-void ListMonitors() {
-  // What the running copy shows: every apply is saved as it is made.
+namespace {
+
+// What the running copy shows: every apply is saved as it is made.
+struct SavedSettings {
+  SavedSettings() { store.LoadSettings(settings); }
   TOverlaySettings settings;
-  TSettingsStore store(kTitleGb2312);
-  store.LoadSettings(settings);
+  TSettingsStore store{kTitleGb2312};
+};
+
+}  // namespace
+
+void ListMonitors() {
+  const SavedSettings saved;
+  const TOverlaySettings& settings = saved.settings;
+  const TSettingsStore& store = saved.store;
   std::wstring text;
   std::size_t number = 0;
   for (const AttachedMonitor& monitor : TintedMonitors(store.AllMonitors())) {
@@ -32,10 +42,7 @@ std::optional<std::wstring> UnknownMonitor(const QuickRequest& request) {
   if (which == kMonitorAll || which == kMonitorPrimary || which == kMonitorCursor) {
     return std::nullopt;
   }
-  TSettingsStore store(kTitleGb2312);
-  TOverlaySettings settings;
-  store.LoadSettings(settings);
-  const std::size_t attached = TintedMonitors(store.AllMonitors()).size();
+  const std::size_t attached = TintedMonitors(SavedSettings().store.AllMonitors()).size();
   if (which >= 1 && which <= attached) return std::nullopt;
   return UnknownMonitorMessage(which, attached);
 }
